@@ -1,0 +1,31 @@
+// The sound bank: 64 slots, 41 of them loaded from the data directory's
+// sfx folder at start-up, played, looped, re-tuned and stopped by the scenes.
+#pragma once
+
+#include <cstdint>
+
+using SoundId = int32_t;
+
+constexpr int kSoundSlots = 64;
+constexpr int kSoundCount = 41;
+
+// Opens the output (a device, or the headless mixer) and loads the 41 sounds.
+void SoundInit();
+void SoundLoad(SoundId id, const char* path);
+// volume 0..100; loop 0 or 1. A loop that still runs is left alone.
+void SoundPlay(SoundId id, uint8_t volume, int loop);
+// frequency in Hz (-1 unchanged), volume 0..100, pan -100..100, on the slot's last channel.
+void SoundSetAttributes(SoundId id, int32_t frequency, int32_t volume, int32_t pan);
+// Stops the slot only when its last play was a loop.
+void SoundStop(SoundId id);
+uint8_t SoundIsLooping(SoundId id);
+// The master output volume, 0..100.
+void SoundSetMasterVolume(int32_t volume);
+
+// Headless runs have no audio device: the shell advances the mixer by the
+// virtual clock once per pass. A no-op while a device pulls the mix itself.
+void AudioClockTick(uint32_t elapsedMs);
+// Finishes the output (closes the device, completes a WAV file).
+void AudioShutdown();
+
+void RegisterAudioSettings();

@@ -1,0 +1,9 @@
+// The software graphics library: everything is drawn into the FrameBuffer.
+#pragma once
+
+#include "gfxlib/blit.h"
+#include "gfxlib/colour_table.h"
+#include "gfxlib/image.h"
+#include "gfxlib/image_files.h"
+#include "gfxlib/lines.h"
+#include "gfxlib/triangles.h"

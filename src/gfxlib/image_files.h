@@ -1,0 +1,25 @@
+// Loading images from the data directory, and creating empty ones.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "gfxlib/image.h"
+
+// Reads "DAT\" + the lower-cased name; TGA or JPEG by the name's last three
+// characters. A failed read is traced as "FILEREAD ERROR: %s".
+void LoadImage(const char* name, Image* image);
+// A POSIX file descriptor open for reading, or -1.
+int OpenDataFile(const char* name);
+// 0 success, -1 failure.
+int ReadTga(const char* path, long offset, Image* image);
+// 1 success, 0 failure.
+int ReadJpeg(const char* path, long offset, Image* image);
+// Frees the image's pixels, then gives it width * height black 32-bit pixels.
+void ImageCreate(Image* image, int32_t width, int32_t height);
+// Stores a zero-filled block of size bytes in *where, or none on failure
+// (traced as "ALLOC_MEM ERROR [size:%d]").
+void AllocZeroed(void** where, size_t size);
+// Frees everything the image owns and leaves it empty.
+void ImageFree(Image* image);

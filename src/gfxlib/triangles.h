@@ -1,0 +1,40 @@
+// Flat and textured triangles, and triangle shapes (vector figures).
+#pragma once
+
+#include <cstdint>
+
+#include "gfxlib/blit.h"
+#include "gfxlib/image.h"
+
+struct TriangleVertex {
+  float depth;
+  int32_t x;
+  int32_t y;
+  float u;
+  float v;
+};
+
+struct Triangle {
+  TriangleVertex* first;
+  TriangleVertex* second;
+  TriangleVertex* third;
+};
+
+struct TexturedTriangle {
+  TriangleVertex* first;
+  TriangleVertex* second;
+  TriangleVertex* third;
+  const Image* texture;
+};
+
+// Groups of: colour (0x00RRGGBB, -1 ends the list), n, then n * six corners.
+using TriangleShape = int32_t;
+
+void FillTriangle(const Triangle* triangle, const RgbColour* colour);
+void ScanTriangleEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t* rowMin, int32_t* rowMax);
+void DrawTriangleShape(const TriangleShape* shape, int32_t pivotX, int32_t pivotY, float scale, int32_t x,
+                       int32_t y, float angle);
+
+void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend);
+void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza,
+                      double izb, int32_t rowStart, uint8_t blend, const Image* texture);

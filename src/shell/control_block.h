@@ -1,0 +1,66 @@
+// The state the shell shares with every subsystem: the control block, the
+// player position and calibration centre, the frame clock and both buffers.
+#pragma once
+
+#include <cstdint>
+
+#include "gfxlib/image.h"
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+constexpr int kScreenPixels = kScreenWidth * kScreenHeight;
+
+enum ControlModeValue : int32_t {
+  kControlInstallation = 0,
+  kControlMouse = 1,
+  kControlJoystick = 2,
+  kControlKeyboard = 3,
+};
+
+enum SceneIdValue : int32_t { kSceneIntro = 0, kSceneLevel1 = 1, kSceneLevel2 = 2 };
+
+enum InputEventValue : int32_t {
+  kInputNone = -1,
+  kInputKeyDown = 0,
+  kInputKeyUp = 1,
+  kInputJoystick = 2,
+};
+
+struct ControlBlock {
+  int32_t controlMode = kControlKeyboard;
+  int32_t bannerShown = 0;
+  int32_t bannerTimeLeft = 0;
+  int32_t restartRequested = 0;
+  Image textImage;
+  int32_t quitRequested = 0;
+  int32_t sceneId = kSceneIntro;
+  int32_t displayIndex = 0;
+  int32_t inputEvent = kInputNone;
+  int32_t keysDown = 0;
+  int32_t keyTimers[4] = {-1, -1, -1, -1};  // up, down, left, right
+};
+
+struct PlayerPoint {
+  float x = 128.0f;
+  float y = 128.0f;
+};
+
+struct CentrePoint {
+  float cx = 128.0f;
+  float cy = 128.0f;
+};
+
+extern ControlBlock Control;
+extern PlayerPoint PlayerPosition;
+extern CentrePoint PlayerCentre;
+extern uint32_t FrameClock;    // "now" of the presented frame, milliseconds, wraps
+extern int32_t lastFrameTime;  // FrameClock of the previous presented frame, -1 before the first
+extern uint8_t lastKeyCode;    // low byte of the previous key-down code, 0xFF at start
+
+// 800 x 600 words 0x00RRGGBB, allocated once; never cleared between frames.
+extern uint32_t* FrameBuffer;
+// A second buffer of the same layout, for the intro's pinch.
+extern uint32_t* SnapshotBuffer;
+
+// Allocates both buffers (zeroed) if they are not there yet; false when memory ran out.
+bool AllocateFrameBuffers();

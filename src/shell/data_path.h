@@ -1,0 +1,19 @@
+// Where the game's data files are. The game names its files as on the
+// original case-insensitive file system, "DAT\intro\intro.tga" or
+// "dat\sfx\l1\walk.mp3"; MapDataPath turns such a name into a path inside the
+// data directory.
+#pragma once
+
+#include <string>
+
+void SetDataDirectory(const std::string& directory);
+// The `--data` setting, else "data" next to the executable.
+const std::string& DataDirectory();
+
+// "DAT\" or "dat\" at the front stands for the data directory, "\" for "/".
+// A name with a colon or an absolute path is used unchanged. When the exact
+// path does not exist, a file whose name differs only in case is taken.
+std::string MapDataPath(const std::string& gamePath);
+
+// Registers the `--data` setting.
+void RegisterDataPathSettings();

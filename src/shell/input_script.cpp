@@ -1,0 +1,88 @@
+#include "shell/input_script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+bool ReadWhole(const std::string& word, int64_t minimum, int64_t maximum, int64_t* out) {
+  if (word.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(word.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < minimum || v > maximum) return false;
+  *out = v;
+  return true;
+}
+
+bool ReadFloat(const std::string& word, float* out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  float v = std::strtof(word.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
+}  // namespace
+
+bool ParseInputScript(const std::string& text, KeyNameResolver resolve, std::vector<InputScriptEvent>* events,
+                      std::string* error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    };
+    InputScriptEvent e;
+    int64_t pass = 0;
+    if (!ReadWhole(w[0], 0, INT64_MAX, &pass)) return fail("expected a pass number, not '" + w[0] + "'");
+    e.pass = static_cast<uint64_t>(pass);
+    if (w.size() < 2) return fail("missing event after the pass number");
+    const std::string& what = w[1];
+    if (what == "key") {
+      if (w.size() < 4 || (w[2] != "down" && w[2] != "up"))
+        return fail("expected 'key down NAME' or 'key up NAME'");
+      // A key name may contain spaces ("Left Shift").
+      std::string name = w[3];
+      for (size_t i = 4; i < w.size(); ++i) name += " " + w[i];
+      if (!resolve(name, &e.keyCode)) return fail("unknown key '" + name + "'");
+      e.kind = w[2] == "down" ? InputScriptEvent::kKeyDown : InputScriptEvent::kKeyUp;
+    } else if (what == "mouse") {
+      if (w.size() != 4 || !ReadWhole(w[2], -65536, 65535, &e.x) || !ReadWhole(w[3], -65536, 65535, &e.y))
+        return fail("expected 'mouse X Y' in frame pixels");
+      e.kind = InputScriptEvent::kMouse;
+    } else if (what == "joy") {
+      if (w.size() == 3 && w[2] == "none") {
+        e.kind = InputScriptEvent::kJoystickNone;
+      } else if (w.size() == 4 && ReadWhole(w[2], 0, 65535, &e.x) && ReadWhole(w[3], 0, 65535, &e.y)) {
+        e.kind = InputScriptEvent::kJoystick;
+      } else {
+        return fail("expected 'joy X Y' (0..65535) or 'joy none'");
+      }
+    } else if (what == "pos") {
+      if (w.size() != 4 || !ReadFloat(w[2], &e.px) || !ReadFloat(w[3], &e.py))
+        return fail("expected 'pos X Y' with finite numbers");
+      e.kind = InputScriptEvent::kPosition;
+    } else {
+      return fail("unknown event '" + what + "'");
+    }
+    events->push_back(e);
+  }
+  // Events of one pass keep their file order.
+  std::stable_sort(events->begin(), events->end(),
+                   [](const InputScriptEvent& a, const InputScriptEvent& b) { return a.pass < b.pass; });
+  return true;
+}

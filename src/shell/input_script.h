@@ -1,0 +1,27 @@
+// The input script of a headless run: one event per line, applied at the
+// start of its pass, in file order.
+//   PASS key down NAME | PASS key up NAME | PASS mouse X Y | PASS joy X Y |
+//   PASS joy none | PASS pos X Y          (# starts a comment)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct InputScriptEvent {
+  enum Kind { kKeyDown, kKeyUp, kMouse, kJoystick, kJoystickNone, kPosition };
+  uint64_t pass = 0;
+  Kind kind = kKeyDown;
+  uint32_t keyCode = 0;
+  int64_t x = 0;  // mouse and joystick
+  int64_t y = 0;
+  float px = 0;   // position
+  float py = 0;
+};
+
+// Resolves a key name to the game's key code; false for an unknown name.
+using KeyNameResolver = bool (*)(const std::string& name, uint32_t* keyCode);
+
+// false with "line N: reason" in error for the first malformed line.
+bool ParseInputScript(const std::string& text, KeyNameResolver resolve, std::vector<InputScriptEvent>* events,
+                      std::string* error);

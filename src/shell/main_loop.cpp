@@ -1,0 +1,144 @@
+#include "shell/main_loop.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "audio/sound_bank.h"
+#include "display/display_manager.h"
+#include "gfxlib/blit.h"
+#include "gfxlib/colour_table.h"
+#include "gfxlib/image_files.h"
+#include "osc/installation_link.h"
+#include "shell/control_block.h"
+#include "shell/control_input.h"
+#include "shell/random.h"
+#include "shell/scene_table.h"
+#include "shell/shell_options.h"
+#include "shell/trace.h"
+
+namespace {
+const ShellPlatform* gPlatform = nullptr;
+void* gWindow = nullptr;
+uint64_t gPass = 0;
+}  // namespace
+
+void SetShellPlatform(const ShellPlatform* platform) { gPlatform = platform; }
+
+uint64_t CurrentPass() { return gPass; }
+
+void LoadAll() {
+  GfxInit();
+  for (int id = 0; id < 3; ++id) SceneFor(id)->Load();
+  LoadImage("text.tga", &Control.textImage);
+}
+
+void ResetControlBlock() {
+  Image text = Control.textImage;
+  Control = ControlBlock{};
+  Control.textImage = text;
+  Control.controlMode = Options.controlMode;
+  Control.bannerShown = 0;
+  Control.bannerTimeLeft = 5000;
+  Control.restartRequested = 1;
+  Control.sceneId = Options.startScene;
+  Control.displayIndex = 0;
+  Control.inputEvent = kInputNone;
+  Control.keysDown = 0;
+  for (int32_t& t : Control.keyTimers) t = -1;
+  SeedRandom(Options.seed >= 0 ? static_cast<uint32_t>(Options.seed) : static_cast<uint32_t>(std::time(nullptr)));
+  std::memset(FrameBuffer, 0, kScreenPixels * sizeof(uint32_t));
+  if (Control.controlMode == kControlInstallation) StartInstallationLink();
+  PlayerPosition = PlayerPoint{};
+  PlayerCentre = CentrePoint{};
+}
+
+void Restart() {
+  for (int id = 0; id < 3; ++id) SceneFor(id)->Stop();
+  PlayerPosition = PlayerPoint{};
+  PlayerCentre = CentrePoint{};
+  if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) scene->Start();
+  Control.restartRequested = 0;
+}
+
+void TimedUpdate(int32_t elapsed) {
+  if (Control.restartRequested != 0) return;
+  RunKeyTimers(elapsed);
+  if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) scene->Update(elapsed);
+  if (Control.bannerTimeLeft != 0) {
+    int64_t left = int64_t{Control.bannerTimeLeft} - elapsed;
+    if (left <= 0) {
+      Control.bannerShown = 0;
+      Control.bannerTimeLeft = 0;
+    } else {
+      Control.bannerTimeLeft = left > INT32_MAX ? INT32_MAX : static_cast<int32_t>(left);
+    }
+  }
+}
+
+void PresentFrame(uint8_t* surface, int32_t pitch) {
+  if (Control.restartRequested != 0) return;
+  FrameClock = gPlatform->ReadClock();
+  if (lastFrameTime == -1) {
+    lastFrameTime = static_cast<int32_t>(FrameClock);
+  } else {
+    TimedUpdate(static_cast<int32_t>(FrameClock - static_cast<uint32_t>(lastFrameTime)));
+    lastFrameTime = static_cast<int32_t>(FrameClock);
+  }
+  if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) scene->Render();
+  if (Control.bannerShown != 0) BlitKeyed(250, 288, -1, 25, &Control.textImage, 0, 0, 0);
+  for (int row = 0; row < kScreenHeight; ++row)
+    std::memcpy(surface + static_cast<size_t>(row) * pitch, FrameBuffer + row * kScreenWidth,
+                kScreenWidth * sizeof(uint32_t));
+}
+
+void SceneStep() {
+  if (Control.restartRequested != 0) return;
+  if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) scene->Step();
+  Control.inputEvent = kInputNone;
+}
+
+int MainLoop() {
+  while (Control.quitRequested != 1) {
+    if (Control.restartRequested != 0) Restart();
+    bool quitMessage = !gPlatform->PumpMessages();
+    if (Control.controlMode == kControlJoystick || Control.controlMode == kControlKeyboard) {
+      uint32_t x = 0, y = 0;
+      bool ok = gPlatform->ReadJoystick(&x, &y);
+      SampleJoystick(ok, x, y);
+    }
+    if (DisplayDevice* device = Displays().FindDevice(Control.displayIndex)) device->PresentDevice();
+    if (Control.controlMode == kControlInstallation) {
+      for (int i = 0; i < 15; ++i)
+        if (PollInstallationLink() == 0) break;
+    }
+    SceneStep();
+    bool goOn = gPlatform->EndPass(gPass);
+    ++gPass;
+    if (quitMessage || !goOn) break;
+  }
+  return 0;
+}
+
+void Shutdown() {
+  for (int id = 0; id < 3; ++id) SceneFor(id)->Stop();
+  if (Control.controlMode == kControlInstallation) StopInstallationLink();
+  AudioShutdown();
+}
+
+int RunProgram(DisplaySystem* displays) {
+  TraceLog("#TULP II#");
+  if (!AllocateFrameBuffers()) return 1;
+  if (gPlatform->CreateMainWindow(&gWindow) < 0) return 1;
+  Displays().SetSystem(displays);
+  if (Displays().EnumerateDevices() < 0) return 2;
+  LoadAll();
+  ResetControlBlock();
+  Displays().SetDeviceMode(Control.displayIndex, kScreenWidth, kScreenHeight, 32);
+  Displays().SetPresentCallback(Control.displayIndex, PresentFrame);
+  DisplayDevice* device = Displays().FindDevice(Control.displayIndex);
+  if (device == nullptr || device->OpenDevice(gWindow) != 0) return 3;
+  if (device->StartDevice() != 0) return 4;
+  MainLoop();
+  Shutdown();
+  return 0;
+}

@@ -1,0 +1,41 @@
+// Start-up, the main loop and scene control.
+#pragma once
+
+#include <cstdint>
+
+class DisplaySystem;
+
+// What the shell needs from the machine it runs on: a window with its
+// messages, joystick 0, the millisecond clock and the end of each pass.
+struct ShellPlatform {
+  // 0, or a negative code; *window receives the window's handle.
+  int32_t (*CreateMainWindow)(void** window);
+  // Handles every waiting message through the input handlers; false once the
+  // quit message (the window was destroyed) has been taken.
+  bool (*PumpMessages)();
+  // Joystick 0 on the scale 0..65535; false when none can be read.
+  bool (*ReadJoystick)(uint32_t* x, uint32_t* y);
+  // Milliseconds, unsigned, wrapping.
+  uint32_t (*ReadClock)();
+  // Runs after every pass (pacing, recording); false ends the run.
+  bool (*EndPass)(uint64_t pass);
+};
+
+void SetShellPlatform(const ShellPlatform* platform);
+
+// The program entry after the settings are read: steps 1 to 10 of start-up;
+// the result is the process exit code (0 normal, 1 window, 2 enumeration,
+// 3 display open, 4 display surfaces).
+int RunProgram(DisplaySystem* displays);
+
+void LoadAll();
+void ResetControlBlock();
+int MainLoop();
+void Restart();
+void PresentFrame(uint8_t* surface, int32_t pitch);
+void TimedUpdate(int32_t elapsed);
+void SceneStep();
+void Shutdown();
+
+// Number of the pass that is running (0 for the first).
+uint64_t CurrentPass();

@@ -1,0 +1,19 @@
+// The three scenes' entry points, called by SceneId.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SceneEntryPoints {
+  void (*Load)();
+  void (*Start)();
+  void (*Stop)();
+  void (*Update)(int32_t elapsed);
+  void (*Render)();
+  void (*Step)();
+  // Appends the scene's own fields to the pass's state line; may be none.
+  void (*LogState)(std::string* line);
+};
+
+// The entry points of a scene, or none for an id outside 0..2.
+const SceneEntryPoints* SceneFor(int32_t sceneId);

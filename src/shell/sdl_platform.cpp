@@ -1,0 +1,118 @@
+#include "shell/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "display/display_manager.h"
+#include "shell/control_block.h"
+#include "shell/control_input.h"
+#include "shell/pass_pacer.h"
+#include "shell/sdl_keys.h"
+#include "shell/shell_options.h"
+#include "shell/trace.h"
+
+namespace {
+
+constexpr const char* kTitle = "MEZRIN by Brel/Kavuna";
+
+SDL_Window* gWindow = nullptr;
+SDL_Joystick* gJoystick = nullptr;
+std::unique_ptr<PassPacer> gPacer;
+
+void OpenFirstJoystick() {
+  if (gJoystick != nullptr) return;
+  if (SDL_NumJoysticks() > 0) {
+    gJoystick = SDL_JoystickOpen(0);
+    if (gJoystick != nullptr) TraceLog("joystick: %s", SDL_JoystickName(gJoystick));
+  }
+}
+
+int32_t SdlCreateWindow(void** window) {
+  SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
+  gWindow = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, SDL_WINDOW_HIDDEN);
+  if (gWindow == nullptr) {
+    TraceLog("window: %s", SDL_GetError());
+    return kDisplayFailure;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  *window = gWindow;
+  return 0;
+}
+
+bool SdlPump() {
+  bool quit = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        // The window is going away: the screen goes back to the desktop and the loop ends.
+        Displays().ReleaseAllDevices();
+        quit = true;
+        break;
+      case SDL_KEYDOWN:
+        HandleKeyDown(KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.scancode));
+        break;
+      case SDL_KEYUP:
+        HandleKeyUp(KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.scancode));
+        break;
+      case SDL_MOUSEMOTION:
+        // The renderer's logical size turns the pointer into frame pixels.
+        if (Control.controlMode == kControlMouse)
+          MapMousePosition(static_cast<uint32_t>(event.motion.x), static_cast<uint32_t>(event.motion.y));
+        break;
+      case SDL_JOYDEVICEADDED:
+        OpenFirstJoystick();
+        break;
+      case SDL_JOYDEVICEREMOVED:
+        if (gJoystick != nullptr && event.jdevice.which == SDL_JoystickInstanceID(gJoystick)) {
+          SDL_JoystickClose(gJoystick);
+          gJoystick = nullptr;
+          OpenFirstJoystick();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return !quit;
+}
+
+bool SdlJoystick(uint32_t* x, uint32_t* y) {
+  if (gJoystick == nullptr || !SDL_JoystickGetAttached(gJoystick)) return false;
+  // SDL's axes run -32768..32767; the game expects 0..65535.
+  *x = static_cast<uint32_t>(SDL_JoystickGetAxis(gJoystick, 0) + 32768);
+  *y = static_cast<uint32_t>(SDL_JoystickGetAxis(gJoystick, 1) + 32768);
+  return true;
+}
+
+uint32_t SdlClock() { return SDL_GetTicks(); }
+
+bool SdlEndPass(uint64_t) {
+  gPacer->WaitForNextPass();
+  return Options.frames == 0 || CurrentPass() + 1 < static_cast<uint64_t>(Options.frames);
+}
+
+const ShellPlatform kSdl = {SdlCreateWindow, SdlPump, SdlJoystick, SdlClock, SdlEndPass};
+
+}  // namespace
+
+bool StartSdlPlatform(std::string* error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
+    *error = SDL_GetError();
+    return false;
+  }
+  OpenFirstJoystick();
+  gPacer = std::make_unique<PassPacer>(Options.rate);
+  return true;
+}
+
+const ShellPlatform* SdlPlatform() { return &kSdl; }
+
+void FinishSdlPlatform() {
+  if (gJoystick != nullptr) SDL_JoystickClose(gJoystick);
+  gJoystick = nullptr;
+  if (gWindow != nullptr) SDL_DestroyWindow(gWindow);
+  gWindow = nullptr;
+  SDL_Quit();
+}

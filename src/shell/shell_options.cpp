@@ -1,0 +1,35 @@
+#include "shell/shell_options.h"
+
+#include "shell/settings.h"
+
+ShellOptions Options;
+
+namespace {
+const char* const kControlNames[] = {"installation", "mouse", "joystick", "keyboard", nullptr};
+}
+
+void RegisterShellSettings() {
+  static const Setting settings[] = {
+      {"control", SettingType::kChoice, &Options.controlMode, "MODE",
+       "where the player position comes from: the tracker over OSC, the mouse, a joystick, or the arrow keys "
+       "(Q A O P) with a joystick",
+       0, 0, kControlNames},
+      {"steering", SettingType::kInteger, &Options.steering, "0|1", "level 2's steering style", 0, 1},
+      {"rate", SettingType::kInteger, &Options.rate, "HZ", "main-loop passes (and frames) per second", 10, 1000},
+      {"trace", SettingType::kFlag, &Options.trace, "", "print every diagnostic text to standard error"},
+      {"seed", SettingType::kInteger, &Options.seed, "N",
+       "seed of the random generator (-1: the calendar time)", -1, 2147483647},
+      {"start-scene", SettingType::kInteger, &Options.startScene, "0|1|2",
+       "scene of the first start: 0 intro, 1 level 1, 2 level 2", 0, 2},
+      {"headless", SettingType::kFlag, &Options.headless, "",
+       "no window and no audio device; a virtual clock advancing 1000/rate ms per pass, no pacing"},
+      {"realtime", SettingType::kFlag, &Options.realtime, "", "with --headless: real clock and pacing"},
+      {"frames", SettingType::kInteger, &Options.frames, "N", "end the run after N passes (0: never)", 0,
+       2147483647},
+      {"screenshot", SettingType::kTextList, &Options.screenshots, "PASS:FILE.png",
+       "write the frame buffer as PNG at the end of pass PASS (repeatable)"},
+      {"log-state", SettingType::kText, &Options.logState, "FILE", "write one JSON line of state per pass"},
+      {"input", SettingType::kText, &Options.inputScript, "FILE", "play an input script (headless runs)"},
+  };
+  RegisterSettings("Game", settings);
+}

@@ -1,0 +1,25 @@
+// The shell's own settings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ShellOptions {
+  int32_t controlMode = 3;  // ControlMode in force from the start
+  int32_t steering = 0;     // level 2's steering style
+  int32_t rate = 100;       // passes per second
+  bool trace = false;
+  int32_t seed = -1;        // -1: the calendar time in seconds
+  int32_t startScene = 0;   // where the first restart goes
+  bool headless = false;
+  bool realtime = false;
+  int32_t frames = 0;       // 0: run until Escape
+  std::vector<std::string> screenshots;  // "PASS:FILE.png"
+  std::string logState;
+  std::string inputScript;
+};
+
+extern ShellOptions Options;
+
+void RegisterShellSettings();
