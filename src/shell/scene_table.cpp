@@ -10,9 +10,12 @@ const SceneEntryPoints kScenes[3] = {
     {Level1Load, Level1Start, Level1Stop, Level1Update, Level1Render, Level1Step, nullptr},
     {Level2Load, Level2Start, Level2Stop, Level2Update, Level2Render, Level2Step, nullptr},
 };
+const SceneEntryPoints* gScenes = kScenes;
 }  // namespace
 
 const SceneEntryPoints* SceneFor(int32_t sceneId) {
   if (sceneId < 0 || sceneId > 2) return nullptr;
-  return &kScenes[sceneId];
+  return &gScenes[sceneId];
 }
+
+void SetSceneTable(const SceneEntryPoints* table) { gScenes = table != nullptr ? table : kScenes; }

@@ -17,3 +17,6 @@ struct SceneEntryPoints {
 
 // The entry points of a scene, or none for an id outside 0..2.
 const SceneEntryPoints* SceneFor(int32_t sceneId);
+
+// Replaces the three scenes (tests record what the shell calls); none restores the game's own.
+void SetSceneTable(const SceneEntryPoints* table);

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Headless runs: the same seed and input script give byte-identical state logs
+# and frames; bad settings and scripts stop the game with the usage code 64.
+set -u
+build=$1
+game=$build/mezrin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cat >"$work/input.txt" <<'SCRIPT'
+# leave the intro, walk right in level 1, go to level 2, then back
+300 key down Space
+302 key up Space
+320 key down 1
+321 key up 1
+330 key down Right
+420 key up Right
+430 pos 40 200
+450 key down 2
+451 key up 2
+470 joy 0 65535
+480 joy none
+500 key down 0
+SCRIPT
+
+for run in a b; do
+  "$game" --headless --seed 42 --frames 600 --input "$work/input.txt" --log-state "$work/$run.log" \
+    --screenshot "350:$work/$run-350.png" --screenshot "599:$work/$run-599.png" || fail "run $run exited $?"
+done
+cmp "$work/a.log" "$work/b.log" || fail "state logs differ"
+cmp "$work/a-350.png" "$work/b-350.png" || fail "frames of pass 350 differ"
+cmp "$work/a-599.png" "$work/b-599.png" || fail "frames of pass 599 differ"
+[ "$(wc -l <"$work/a.log")" -eq 600 ] || fail "expected 600 state lines"
+
+line() { sed -n "$(($1 + 1))p" "$work/a.log"; }
+line 0 | grep -q '"pass":0,"clock":0,"scene":0' || fail "pass 0: $(line 0)"
+line 100 | grep -q '"clock":1000,' || fail "virtual clock: $(line 100)"
+line 322 | grep -q '"scene":1' || fail "key 1 did not reach level 1: $(line 322)"
+# Right held in level 1: the glide starts at 207 and reaches 255 after 750 ms.
+line 330 | grep -q '"px":207' || fail "right key glide start: $(line 330)"
+line 410 | grep -q '"px":255' || fail "right key glide end: $(line 410)"
+line 421 | grep -q '"px":128' || fail "key up snaps back: $(line 421)"
+line 430 | grep -q '"px":40,"py":200' || fail "pos event: $(line 430)"
+line 470 | grep -q '"px":16,"py":239' || fail "joystick: $(line 470)"
+line 455 | grep -q '"scene":2' || fail "key 2: $(line 455)"
+line 501 | grep -q '"scene":0' || fail "key 0: $(line 501)"
+
+# Another seed may draw other frames, but the run must still succeed.
+"$game" --headless --seed 43 --frames 50 || fail "seed 43 run"
+
+expect_usage() {
+  "$game" "$@" >/dev/null 2>"$work/err.txt"
+  rc=$?
+  [ $rc -eq 64 ] || fail "expected exit 64 for '$*', got $rc"
+  grep -q "mezrin:" "$work/err.txt" || fail "no reason given for '$*'"
+}
+printf '10 key down Up\n11 wiggle\n' >"$work/bad.txt"
+expect_usage --headless --frames 5 --input "$work/bad.txt"
+grep -q "line 2" "$work/err.txt" || fail "the bad script line is not named: $(cat "$work/err.txt")"
+expect_usage --headless --frames 5 --input "$work/missing.txt"
+expect_usage --headless --frames 5 --screenshot nonsense
+expect_usage --rate 0
+expect_usage --control psychic
+expect_usage --start-scene 3
+expect_usage --what-is-this
+"$game" --help | grep -q -- "--listen-port" || fail "--help does not list --listen-port"
+echo "headless runs passed"

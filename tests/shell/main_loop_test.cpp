@@ -1,0 +1,234 @@
+#include "shell/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display/display_manager.h"
+#include "display/memory_display.h"
+#include "shell/control_block.h"
+#include "shell/scene_table.h"
+#include "shell/shell_options.h"
+
+namespace {
+
+std::vector<std::string> gCalls;
+std::vector<uint32_t> gClock;  // readings handed out one per presented frame
+size_t gClockIndex = 0;
+int gPassesToRun = 0;
+
+void Record(const std::string& call) { gCalls.push_back(call); }
+
+template <int Id>
+struct RecordingScene {
+  static void Load() { Record("load" + std::to_string(Id)); }
+  static void Start() { Record("start" + std::to_string(Id)); }
+  static void Stop() { Record("stop" + std::to_string(Id)); }
+  static void Update(int32_t elapsed) { Record("update" + std::to_string(Id) + ":" + std::to_string(elapsed)); }
+  static void Render() {
+    Record("render" + std::to_string(Id));
+    FrameBuffer[0] = 0x00ABCDEF;
+    FrameBuffer[kScreenPixels - 1] = 0x00123456;
+  }
+  static void Step() { Record("step" + std::to_string(Id)); }
+};
+
+const SceneEntryPoints kRecordingScenes[3] = {
+    {RecordingScene<0>::Load, RecordingScene<0>::Start, RecordingScene<0>::Stop, RecordingScene<0>::Update,
+     RecordingScene<0>::Render, RecordingScene<0>::Step, nullptr},
+    {RecordingScene<1>::Load, RecordingScene<1>::Start, RecordingScene<1>::Stop, RecordingScene<1>::Update,
+     RecordingScene<1>::Render, RecordingScene<1>::Step, nullptr},
+    {RecordingScene<2>::Load, RecordingScene<2>::Start, RecordingScene<2>::Stop, RecordingScene<2>::Update,
+     RecordingScene<2>::Render, RecordingScene<2>::Step, nullptr},
+};
+
+int32_t gWindowResult = 0;
+int32_t FakeCreateWindow(void** window) {
+  static int token;
+  *window = &token;
+  return gWindowResult;
+}
+bool FakePump() { return true; }
+bool NoJoystick(uint32_t*, uint32_t*) { return false; }
+uint32_t FakeClock() { return gClockIndex < gClock.size() ? gClock[gClockIndex++] : gClock.back(); }
+bool FakeEndPass(uint64_t pass) { return static_cast<int>(pass) + 1 < gPassesToRun; }
+const ShellPlatform kFakePlatform = {FakeCreateWindow, FakePump, NoJoystick, FakeClock, FakeEndPass};
+
+// A display whose failures the test chooses.
+class ScriptedDisplays : public MemoryDisplaySystem {
+ public:
+  int32_t enumerateResult = 0;
+  bool createOutput = true;
+  int32_t Enumerate(Report report, void* context) override {
+    if (enumerateResult < 0) return enumerateResult;
+    return MemoryDisplaySystem::Enumerate(report, context);
+  }
+  std::unique_ptr<DisplayOutput> CreateOutput(const uint8_t* identifier) override {
+    if (!createOutput) return nullptr;
+    return MemoryDisplaySystem::CreateOutput(identifier);
+  }
+};
+
+class MainLoopTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    gCalls.clear();
+    gClock = {1000};
+    gClockIndex = 0;
+    gPassesToRun = 1;
+    gWindowResult = 0;
+    Options = ShellOptions{};
+    Options.seed = 7;
+    Control = ControlBlock{};
+    lastFrameTime = -1;
+    SetSceneTable(kRecordingScenes);
+    SetShellPlatform(&kFakePlatform);
+    ASSERT_TRUE(AllocateFrameBuffers());
+  }
+  void TearDown() override {
+    SetSceneTable(nullptr);
+    Displays().Clear();
+  }
+  std::vector<std::string> CallsFrom(size_t first) const {
+    return std::vector<std::string>(gCalls.begin() + static_cast<long>(first), gCalls.end());
+  }
+};
+
+TEST_F(MainLoopTest, FirstPassStartsTheIntroAndItsFirstFrameHasNoUpdate) {
+  gClock = {5000, 5010, 5010, 5035};
+  gPassesToRun = 4;
+  ScriptedDisplays displays;
+  ASSERT_EQ(RunProgram(&displays), 0);
+  const std::vector<std::string> expected = {
+      "load0", "load1", "load2",                                             // LoadAll
+      "stop0", "stop1", "stop2", "start0", "render0", "step0",               // pass 0
+      "update0:10", "render0", "step0",                                      // pass 1
+      "update0:0", "render0", "step0",                                       // same millisecond
+      "update0:25", "render0", "step0",                                      // pass 3
+      "stop0", "stop1", "stop2",                                             // Shutdown
+  };
+  EXPECT_EQ(gCalls, expected);
+  // The frame reached the surface row by row.
+  const std::vector<uint32_t>& shown = displays.Surface();
+  ASSERT_EQ(shown.size(), static_cast<size_t>(kScreenPixels));
+  EXPECT_EQ(shown[0], 0x00ABCDEFu);
+  EXPECT_EQ(shown[kScreenPixels - 1], 0x00123456u);
+  EXPECT_EQ(displays.FramesShown(), 4);
+}
+
+TEST_F(MainLoopTest, StartupFailuresGiveTheirExitCodes) {
+  {
+    gWindowResult = -5;
+    ScriptedDisplays displays;
+    EXPECT_EQ(RunProgram(&displays), 1);
+    gWindowResult = 0;
+  }
+  {
+    ScriptedDisplays displays;
+    displays.enumerateResult = -7;
+    EXPECT_EQ(RunProgram(&displays), 2);
+  }
+  {
+    Displays().Clear();
+    ScriptedDisplays displays;
+    displays.createOutput = false;
+    EXPECT_EQ(RunProgram(&displays), 3);
+  }
+}
+
+TEST_F(MainLoopTest, RestartStopsAllThreeThenStartsTheChosenScene) {
+  Control.sceneId = kSceneLevel1;
+  PlayerPosition = {3, 4};
+  PlayerCentre = {5, 6};
+  Control.restartRequested = 1;
+  Restart();
+  const std::vector<std::string> expected = {"stop0", "stop1", "stop2", "start1"};
+  EXPECT_EQ(gCalls, expected);
+  EXPECT_EQ(Control.restartRequested, 0);
+  EXPECT_EQ(PlayerPosition.x, 128);
+  EXPECT_EQ(PlayerPosition.y, 128);
+  EXPECT_EQ(PlayerCentre.cx, 128);
+  EXPECT_EQ(PlayerCentre.cy, 128);
+
+  gCalls.clear();
+  Control.sceneId = 7;  // no such scene: only the stops run
+  Restart();
+  const std::vector<std::string> stopsOnly = {"stop0", "stop1", "stop2"};
+  EXPECT_EQ(gCalls, stopsOnly);
+}
+
+TEST_F(MainLoopTest, NothingRunsWhileARestartIsPending) {
+  std::vector<uint8_t> surface(3200 * 600, 0x55);
+  Control.restartRequested = 1;
+  Control.inputEvent = kInputKeyDown;
+  lastFrameTime = 100;
+  PresentFrame(surface.data(), 3200);
+  TimedUpdate(10);
+  SceneStep();
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_EQ(Control.inputEvent, kInputKeyDown);
+  EXPECT_EQ(lastFrameTime, 100);
+  EXPECT_EQ(surface[0], 0x55);  // the screen keeps its previous picture
+}
+
+TEST_F(MainLoopTest, StepClearsTheInputEventAndTheClockWraps) {
+  Control.sceneId = kSceneLevel2;
+  Control.inputEvent = kInputKeyUp;
+  SceneStep();
+  EXPECT_EQ(Control.inputEvent, kInputNone);
+
+  // A pitch wider than a row leaves the gap bytes alone.
+  std::vector<uint8_t> surface(4096 * 600, 0x77);
+  gClock = {0xFFFFFFF0u, 0x10u};
+  lastFrameTime = -1;
+  PresentFrame(surface.data(), 4096);
+  PresentFrame(surface.data(), 4096);
+  EXPECT_EQ(gCalls.back(), "render2");
+  EXPECT_EQ(gCalls[gCalls.size() - 2], "update2:32");
+  EXPECT_EQ(surface[3200], 0x77);
+  EXPECT_EQ(surface[599 * 4096 + 799 * 4], 0x56);  // the last row starts 599 pitches on
+}
+
+TEST_F(MainLoopTest, BannerRunsOutAfterItsTimeWhateverTheScene) {
+  Control.sceneId = kSceneIntro;
+  Control.bannerShown = 1;
+  Control.bannerTimeLeft = 5000;
+  TimedUpdate(4990);
+  EXPECT_EQ(Control.bannerShown, 1);
+  EXPECT_EQ(Control.bannerTimeLeft, 10);
+  TimedUpdate(10);
+  EXPECT_EQ(Control.bannerShown, 0);
+  EXPECT_EQ(Control.bannerTimeLeft, 0);
+  // A stall of any length passes whole and cannot overflow the countdown.
+  Control.bannerShown = 1;
+  Control.bannerTimeLeft = 5000;
+  TimedUpdate(INT32_MIN);
+  EXPECT_EQ(Control.bannerTimeLeft, INT32_MAX);
+}
+
+TEST_F(MainLoopTest, ResetControlBlockKeepsTheTextImageAndRequestsARestart) {
+  uint8_t pixel = 1;
+  Control.textImage.pixels = &pixel;
+  Control.quitRequested = 1;
+  Control.keysDown = 3;
+  Options.controlMode = kControlMouse;
+  Options.startScene = kSceneLevel2;
+  FrameBuffer[10] = 99;
+  ResetControlBlock();
+  EXPECT_EQ(Control.textImage.pixels, &pixel);
+  EXPECT_EQ(Control.controlMode, kControlMouse);
+  EXPECT_EQ(Control.restartRequested, 1);
+  EXPECT_EQ(Control.sceneId, kSceneLevel2);
+  EXPECT_EQ(Control.bannerTimeLeft, 5000);
+  EXPECT_EQ(Control.bannerShown, 0);
+  EXPECT_EQ(Control.quitRequested, 0);
+  EXPECT_EQ(Control.keysDown, 0);
+  EXPECT_EQ(Control.inputEvent, kInputNone);
+  for (int32_t t : Control.keyTimers) EXPECT_EQ(t, -1);
+  EXPECT_EQ(FrameBuffer[10], 0u);
+  Control.textImage.pixels = nullptr;
+}
+
+}  // namespace
