@@ -32,6 +32,7 @@ uint32_t gJoystickX = 0;
 uint32_t gJoystickY = 0;
 std::unique_ptr<PassPacer> gPacer;
 std::chrono::steady_clock::time_point gStart;
+std::chrono::steady_clock::time_point gFirstPass;  // the timedemo leaves start-up out
 
 bool ParseScreenshot(const std::string& text, Screenshot* shot) {
   size_t colon = text.find(':');
@@ -53,6 +54,7 @@ int32_t HeadlessCreateWindow(void** window) {
 
 bool HeadlessPump() {
   uint64_t pass = CurrentPass();
+  if (pass == 0) gFirstPass = std::chrono::steady_clock::now();
   while (gNextEvent < gEvents.size() && gEvents[gNextEvent].pass <= pass) {
     const InputScriptEvent& e = gEvents[gNextEvent++];
     if (e.pass < pass) continue;
@@ -180,6 +182,12 @@ bool StartHeadless(KeyNameResolver resolve, std::string* error) {
 const ShellPlatform* HeadlessPlatform() { return &kHeadless; }
 
 void FinishHeadless() {
+  if (Options.timedemo) {
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gFirstPass).count();
+    unsigned long long passes = CurrentPass();
+    std::printf("timedemo: %llu passes in %.3f s, %.1f passes per second\n", passes, seconds,
+                seconds > 0 ? passes / seconds : 0.0);
+  }
   if (gStateLog != nullptr) std::fclose(gStateLog);
   gStateLog = nullptr;
   gPacer.reset();

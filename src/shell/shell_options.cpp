@@ -30,6 +30,8 @@ void RegisterShellSettings() {
        "write the frame buffer as PNG at the end of pass PASS (repeatable)"},
       {"log-state", SettingType::kText, &Options.logState, "FILE", "write one JSON line of state per pass"},
       {"input", SettingType::kText, &Options.inputScript, "FILE", "play an input script (headless runs)"},
+      {"timedemo", SettingType::kFlag, &Options.timedemo, "",
+       "with --headless: print how many passes per second the machine ran"},
   };
   RegisterSettings("Game", settings);
 }

@@ -18,6 +18,7 @@ struct ShellOptions {
   std::vector<std::string> screenshots;  // "PASS:FILE.png"
   std::string logState;
   std::string inputScript;
+  bool timedemo = false;  // headless: report the passes per second at the end
 };
 
 extern ShellOptions Options;
