@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
     case kSettingsHelp:
       std::fputs(SettingsHelpText("mezrin").c_str(), stdout);
       return 0;
+    case kSettingsHelpMarkdown:
+      std::fputs(SettingsTableMarkdown().c_str(), stdout);
+      return 0;
     case kSettingsError:
       std::fprintf(stderr, "mezrin: %s (see --help)\n", error.c_str());
       return kUsageError;

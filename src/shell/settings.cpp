@@ -176,6 +176,7 @@ int ParseSettings(int argc, char** argv, std::string* error) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") return kSettingsHelp;
+    if (arg == "--help=markdown") return kSettingsHelpMarkdown;
     if (arg == "--config" || arg.rfind("--config=", 0) == 0) {
       if (arg == "--config") {
         if (i + 1 >= argc) {
@@ -254,10 +255,15 @@ std::string SettingsHelpText(const char* program) {
 }
 
 std::string SettingsTableMarkdown() {
+  // A bar inside a cell would end it.
+  auto cell = [](std::string text) {
+    for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 2)) text.replace(at, 1, "\\|");
+    return text;
+  };
   std::ostringstream out;
   out << "| Setting | Owner | Default | Meaning |\n|---|---|---|---|\n";
   for (const RegisteredSetting& r : Registry())
-    out << "| `" << Usage(r.setting) << "` | " << r.group << " | " << r.defaultText << " | "
-        << r.setting.help << " |\n";
+    out << "| `" << cell(Usage(r.setting)) << "` | " << r.group << " | " << cell(r.defaultText) << " | "
+        << cell(r.setting.help) << " |\n";
   return out.str();
 }

@@ -35,7 +35,8 @@ void RegisterSettings(const char* group, const Setting (&settings)[N]) {
   RegisterSettings(group, settings, N);
 }
 
-enum SettingsOutcome { kSettingsRun = 0, kSettingsHelp = 1, kSettingsError = 2 };
+// kSettingsHelpMarkdown: `--help=markdown`, the table for the documentation.
+enum SettingsOutcome { kSettingsRun = 0, kSettingsHelp = 1, kSettingsError = 2, kSettingsHelpMarkdown = 3 };
 
 // Reads the config file (`--config FILE`, else the user's XDG config file when
 // it exists), then the command line, which overrides it. On kSettingsError,
