@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "display/display_manager.h"
@@ -98,6 +99,9 @@ const ShellPlatform kSdl = {SdlCreateWindow, SdlPump, SdlJoystick, SdlClock, Sdl
 }  // namespace
 
 bool StartSdlPlatform(std::string* error) {
+  // The window's class name is the title too; SDL reads it from the environment.
+  setenv("SDL_VIDEO_X11_WMCLASS", kTitle, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kTitle, 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
     *error = SDL_GetError();
     return false;
