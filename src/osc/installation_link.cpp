@@ -1,0 +1,91 @@
+#include "osc/installation_link.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "osc/link_listener.h"
+#include "osc/osc_options.h"
+#include "osc/outgoing.h"
+#include "shell/control_block.h"
+#include "shell/trace.h"
+
+namespace {
+
+constexpr int32_t kLinkBufferBytes = 1024;
+constexpr int32_t kCalibrationMs = 5000;
+constexpr float kCalibrationUnset = -1.0f;
+
+// The first reading of a calibration becomes the centre; later ones pull it halfway.
+float CalibratedCentre(float reading, float centre) {
+  if (centre == kCalibrationUnset) return reading;
+  return (reading + centre) * 0.5f;
+}
+
+void HandlePosition(const OscMessage& message) {
+  if (message.ArgumentCount() < 2) return;
+  // Both are taken as floats whatever the sender said they were.
+  float x = message.arguments[0].AsFloat();
+  float y = message.arguments[1].AsFloat();
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    TraceLog("InstallationLink->Poll: position not finite, ignored");
+    return;
+  }
+  PlayerPosition.x = x;
+  if (Control.bannerShown != 0) PlayerCentre.cx = CalibratedCentre(x, PlayerCentre.cx);
+  PlayerPosition.y = y;
+  if (Control.bannerShown != 0) PlayerCentre.cy = CalibratedCentre(y, PlayerCentre.cy);
+  // The installation's mapping: x's distance from the centre doubled, y mirrored
+  // about the x centre. The tracked area and the game's feel are tuned to it.
+  PlayerPosition.x = 2 * x - PlayerCentre.cx;
+  PlayerPosition.y = PlayerCentre.cx - (y - PlayerCentre.cy);
+}
+
+void HandleRestart(const OscMessage& message) {
+  int32_t scene = message.arguments[0].AsInt();
+  if (scene < kSceneLevel1 || scene > kSceneLevel2) return;
+  Control.restartRequested = 1;
+  Control.sceneId = scene;
+}
+
+void HandleCalibrate() {
+  Control.bannerShown = 1;
+  Control.bannerTimeLeft = kCalibrationMs;
+  PlayerCentre.cx = kCalibrationUnset;
+  PlayerCentre.cy = kCalibrationUnset;
+}
+
+}  // namespace
+
+UDPListener& LinkListener() {
+  static UDPListener listener(9000);
+  return listener;
+}
+
+void StartInstallationLink() {
+  UDPListener& listener = LinkListener();
+  listener.Configure(OscSettings.listenPort, kLinkBufferBytes);
+  listener.SetBindAddress(OscSettings.listenAddress);
+  listener.SetAllowedSenders(OscSettings.allowSenders);
+  listener.listen();
+  if (listener.SetNonBlocking() != 0) TraceLog("E r r O r - socket");
+  OpenPeers();
+}
+
+int PollInstallationLink() {
+  OscMessage message;
+  if (LinkListener().ReceiveDatagram(&message) == 0) return 0;
+  if (message.ArgumentCount() == 0) return 0;
+  const std::string& address = message.address;
+  if (address == "/mezrin/player1/xy")
+    HandlePosition(message);
+  else if (address == "/mezrin/restart")
+    HandleRestart(message);
+  else if (address == "/mezrin/calibrate")
+    HandleCalibrate();
+  return 1;
+}
+
+void StopInstallationLink() {
+  SendAllAirJetsOff();
+  LinkListener().Close();
+}

@@ -1,0 +1,151 @@
+#include "osc/udp_listener.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "osc/osc_parser.h"
+#include "shell/trace.h"
+
+namespace {
+// A flood from strangers must not hold the tracker's datagrams back forever,
+// nor keep one poll busy: this many are dropped per call at most.
+constexpr int kMaxDroppedPerReceive = 64;
+}  // namespace
+
+UDPListener::UDPListener(int32_t port) { Configure(port, 4096); }
+
+UDPListener::~UDPListener() { Close(); }
+
+void UDPListener::Configure(int32_t port, int32_t bufferSize) {
+  port_ = port;
+  bufferSize_ = bufferSize;
+}
+
+void UDPListener::SetBindAddress(const std::string& address) { bindAddress_ = address; }
+
+void UDPListener::SetAllowedSenders(const std::vector<std::string>& addresses) {
+  allowedSenders_.clear();
+  // A mistyped entry still leaves the filter on, so it never opens the link to everyone.
+  filterSenders_ = !addresses.empty();
+  for (const std::string& text : addresses) {
+    in_addr address{};
+    if (inet_pton(AF_INET, text.c_str(), &address) == 1)
+      allowedSenders_.push_back(address.s_addr);
+    else
+      TraceLog("UDPListener->listen: bad allowed sender address '%s'", text.c_str());
+  }
+}
+
+bool UDPListener::SenderAllowed(uint32_t address) const {
+  if (!filterSenders_) return true;
+  for (uint32_t allowed : allowedSenders_)
+    if (allowed == address) return true;
+  return false;
+}
+
+int32_t UDPListener::listen() {
+  TraceLog("UDPListener->listen: Initializing socket");
+  if (socket_ >= 0) ::close(socket_);
+  socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (socket_ < 0) {
+    TraceLog("UDPListener->listen: creating socket failed (%d)\n", errno);
+    return 1;
+  }
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(static_cast<uint16_t>(port_));
+  local.sin_addr.s_addr = htonl(INADDR_ANY);
+  if (!bindAddress_.empty() && inet_pton(AF_INET, bindAddress_.c_str(), &local.sin_addr) != 1) {
+    TraceLog("UDPListener->listen: bad listen address '%s'\n", bindAddress_.c_str());
+    return 1;
+  }
+  if (::bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    TraceLog("UDPListener->listen: binding socket failed (%d)\n", errno);
+    return 1;
+  }
+  TraceLog("UDPListener->listen: allocating %d bytes to buffer", bufferSize_);
+  buffer_.reset(bufferSize_ >= 0 ? new (std::nothrow) uint8_t[static_cast<size_t>(bufferSize_) + 1] : nullptr);
+  if (!buffer_) {
+    TraceLog("UDPListener->listen: Allocating buffer memory failed (%d)\n", ENOMEM);
+    return 1;
+  }
+  return 0;
+}
+
+int32_t UDPListener::SetNonBlocking() {
+  int flags = socket_ >= 0 ? ::fcntl(socket_, F_GETFL) : -1;
+  if (flags < 0 || ::fcntl(socket_, F_SETFL, flags | O_NONBLOCK) < 0) return -1;
+  return 0;
+}
+
+int32_t UDPListener::ReceiveDatagram(OscMessage* message) {
+  for (int dropped = 0; dropped <= kMaxDroppedPerReceive; ++dropped) {
+    if (buffer_) std::memset(buffer_.get(), 0, static_cast<size_t>(bufferSize_) + 1);
+    TraceLog("UDPListener->listen: Waiting for message...");
+    if (socket_ < 0 || !buffer_) {
+      // A listener that failed to open has nothing to receive on.
+      TraceLog("UDPListener->listen: recvfrom() failed (%d)\n", EBADF);
+      return 0;
+    }
+    sockaddr_in sender{};
+    iovec data{buffer_.get(), static_cast<size_t>(bufferSize_)};
+    msghdr header{};
+    header.msg_name = &sender;
+    header.msg_namelen = sizeof sender;
+    header.msg_iov = &data;
+    header.msg_iovlen = 1;
+    ssize_t n = ::recvmsg(socket_, &header, MSG_DONTWAIT);
+    int error = n < 0 ? errno : 0;
+    // A cut datagram must never reach the parser: it is lost, like a failed receive.
+    if (n >= 0 && (header.msg_flags & MSG_TRUNC) != 0) error = EMSGSIZE;
+    if (error != 0) {
+      TraceLog("UDPListener->listen: recvfrom() failed (%d)\n", error);
+      return 0;
+    }
+    receivedLength_ = static_cast<int32_t>(n);
+    inet_ntop(AF_INET, &sender.sin_addr, senderText_, sizeof senderText_);
+    if (!SenderAllowed(sender.sin_addr.s_addr)) {
+      TraceLog("UDPListener->listen: dropped %d bytes from %s (not an allowed sender)", receivedLength_,
+               senderText_);
+      continue;
+    }
+    if (n == 0) {
+      TraceLog("UDPListener->listen: size of data was 0");
+      return 1;
+    }
+    buffer_[static_cast<size_t>(n)] = 0;
+    TraceLog("UDPListener->listen: received %d bytes from %s", receivedLength_, senderText_);
+    OSC_Parser parser;
+    parser.ParsePacket(buffer_.get(), receivedLength_, message);
+    return 1;
+  }
+  return 0;
+}
+
+int32_t UDPListener::Close() {
+  if (socket_ >= 0) {
+    // The installation has always paused a second here at shutdown, after the
+    // air jets' last "off" datagrams; tests shorten it.
+    if (closeWait_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(closeWait_));
+    ::close(socket_);
+    socket_ = -1;
+  }
+  TraceLog("UDPListener->listen: bye");
+  return 0;
+}
+
+int32_t UDPListener::BoundPort() const {
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (socket_ < 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &length) != 0) return 0;
+  return ntohs(local.sin_port);
+}

@@ -1,0 +1,58 @@
+// One IPv4 UDP socket bound to a local port, and the buffer the last datagram
+// lands in. Each datagram taken is parsed into the caller's OscMessage.
+// Receives never wait.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "osc/osc_message.h"
+
+class UDPListener {
+ public:
+  // Configured for the port and a 4096-byte buffer; opens nothing.
+  explicit UDPListener(int32_t port);
+  ~UDPListener();
+  UDPListener(const UDPListener&) = delete;
+  UDPListener& operator=(const UDPListener&) = delete;
+
+  void Configure(int32_t port, int32_t bufferSize);
+  // 0 success, 1 failure. A failure leaves what was already created in place.
+  int32_t listen();
+  // 1 when a datagram was taken (possibly empty), 0 when none could be taken.
+  // A datagram longer than the buffer is lost and counts as a failed receive.
+  int32_t ReceiveDatagram(OscMessage* message);
+  // Waits for the close delay first when a socket is open. Always 0.
+  int32_t Close();
+
+  // Where the socket is bound: a dotted IPv4 address, empty for every local address.
+  void SetBindAddress(const std::string& address);
+  // When the list is not empty, datagrams from any other address are dropped.
+  void SetAllowedSenders(const std::vector<std::string>& addresses);
+  // 0, or -1 when the socket could not be switched to non-blocking receives.
+  int32_t SetNonBlocking();
+  void SetCloseWait(int32_t milliseconds) { closeWait_ = milliseconds; }
+
+  // The local port the socket is bound to, 0 while it is not.
+  int32_t BoundPort() const;
+  const char* SenderText() const { return senderText_; }
+  int32_t ReceivedLength() const { return receivedLength_; }
+  // The last datagram, followed by a zero byte.
+  const uint8_t* Buffer() const { return buffer_.get(); }
+
+ private:
+  bool SenderAllowed(uint32_t address) const;
+
+  int socket_ = -1;
+  int32_t port_ = 0;
+  int32_t bufferSize_ = 0;
+  std::unique_ptr<uint8_t[]> buffer_;  // bufferSize_ + 1: room for the zero after a full datagram
+  char senderText_[40] = {};
+  int32_t receivedLength_ = 0;
+  std::string bindAddress_;
+  bool filterSenders_ = false;
+  std::vector<uint32_t> allowedSenders_;  // network order
+  int32_t closeWait_ = 1000;
+};
