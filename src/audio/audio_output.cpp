@@ -1,0 +1,73 @@
+#include "audio/audio_output.h"
+
+#include <cstdio>
+#include <string>
+
+#include "audio/mixer.h"
+#include "audio/sdl_output.h"
+#include "audio/sound_bank.h"
+#include "audio/wav_writer.h"
+#include "shell/settings.h"
+#include "shell/shell_options.h"
+#include "shell/trace.h"
+
+namespace {
+
+bool gNoSound = false;
+std::string gAudioOut;
+
+bool gStarted = false;
+bool gDevice = false;
+WavWriter gWav;
+// Milliseconds times the mix rate not yet turned into whole frames, so that
+// ticks of any length add up to exactly 44.1 frames per millisecond.
+uint64_t gRemainder = 0;
+
+void RenderForDevice(int16_t* out, size_t frames) { MixerRender(out, frames); }
+
+}  // namespace
+
+bool AudioStartOutput() {
+  if (gStarted) return true;
+  gStarted = true;
+  if (!gAudioOut.empty() && !WavOpen(&gWav, gAudioOut))
+    std::fprintf(stderr, "mezrin: cannot write %s\n", gAudioOut.c_str());
+  // A WAV file follows the game clock, so it rules out a device as well.
+  if (Options.headless || gNoSound || !gAudioOut.empty()) return true;
+  gDevice = SdlAudioOpen(RenderForDevice);
+  return gDevice;
+}
+
+bool AudioDeviceRunning() { return gDevice; }
+
+void AudioClockTick(uint32_t elapsedMs) {
+  if (gDevice) return;
+  const uint64_t total = static_cast<uint64_t>(elapsedMs) * kMixRate + gRemainder;
+  size_t frames = static_cast<size_t>(total / 1000);
+  gRemainder = total % 1000;
+  int16_t buffer[1024 * 2];
+  while (frames > 0) {
+    const size_t n = frames < 1024 ? frames : 1024;
+    MixerRender(buffer, n);
+    WavWrite(&gWav, buffer, n);
+    frames -= n;
+  }
+}
+
+void AudioShutdown() {
+  if (gDevice) SdlAudioClose();
+  gDevice = false;
+  if (gWav.file != nullptr && !WavFinish(&gWav))
+    std::fprintf(stderr, "mezrin: cannot write %s\n", gAudioOut.c_str());
+  gStarted = false;
+  gRemainder = 0;
+}
+
+void RegisterAudioSettings() {
+  static const Setting settings[] = {
+      {"nosound", SettingType::kFlag, &gNoSound, "", "open no audio device; sounds are mixed but not heard"},
+      {"audio-out", SettingType::kText, &gAudioOut, "FILE.wav",
+       "write the mixed sound to a WAV file in step with the game clock (no audio device)"},
+  };
+  RegisterSettings("Audio", settings);
+}
