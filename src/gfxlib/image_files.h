@@ -12,6 +12,9 @@
 void LoadImage(const char* name, Image* image);
 // A POSIX file descriptor open for reading, or -1.
 int OpenDataFile(const char* name);
+// The file a data name stands for: "DAT\" + the lower-cased name inside the
+// data directory; a name with a colon or an absolute path stays as it is.
+std::string DataFilePath(const char* name);
 // 0 success, -1 failure.
 int ReadTga(const char* path, long offset, Image* image);
 // 1 success, 0 failure.

@@ -1,0 +1,51 @@
+#include "gfxlib/colour_table.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "gfxlib/image_files.h"
+#include "shell/trace.h"
+
+uint8_t* ColourTable = nullptr;
+int32_t RowOffsetTable[kRowOffsetCount];
+
+namespace {
+
+constexpr size_t kColourFileBytes = 256 * 256;
+constexpr size_t kColourTableBytes = kColourTableRows * 256;
+
+// Reads up to size bytes; a short file leaves the rest as it was (zero).
+void ReadUpTo(int fd, uint8_t* into, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = read(fd, into + done, size - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+void GfxInit() {
+  TraceLog("> gfxlib < init");
+  if (ColourTable == nullptr) {
+    void* table = nullptr;
+    AllocZeroed(&table, kColourTableBytes);
+    ColourTable = static_cast<uint8_t*>(table);
+  }
+  if (ColourTable != nullptr) {
+    std::memset(ColourTable, 0, kColourTableBytes);
+    int fd = OpenDataFile("coltab.dat");
+    if (fd >= 0) {
+      ReadUpTo(fd, ColourTable, kColourFileBytes);
+      close(fd);
+    }
+    for (int k = 0; k < 128; ++k) std::memcpy(ColourTable + (256 + k) * 256, ColourTable + (127 - k) * 256, 256);
+  }
+  InitRowOffsets();
+}
+
+void InitRowOffsets() {
+  for (int i = 0; i < kRowOffsetCount; ++i) RowOffsetTable[i] = i * 800;
+}

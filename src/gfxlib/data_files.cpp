@@ -1,0 +1,45 @@
+#include <fcntl.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "gfxlib/image_files.h"
+#include "shell/data_path.h"
+#include "shell/trace.h"
+
+namespace {
+
+std::string LowerCase(const char* name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool EndsWith(const std::string& text, const char* ending) {
+  size_t n = std::strlen(ending);
+  return text.size() >= n && text.compare(text.size() - n, n, ending) == 0;
+}
+
+}  // namespace
+
+std::string DataFilePath(const char* name) {
+  if (std::strchr(name, ':') != nullptr || name[0] == '/') return name;
+  return MapDataPath("DAT\\" + LowerCase(name));
+}
+
+int OpenDataFile(const char* name) {
+  return open(DataFilePath(name).c_str(), O_RDONLY);
+}
+
+void LoadImage(const char* name, Image* image) {
+  std::string lower = LowerCase(name);
+  std::string path = DataFilePath(name);
+  bool failed;
+  if (EndsWith(lower, "tga"))
+    failed = ReadTga(path.c_str(), 0, image) != 0;
+  else if (EndsWith(lower, "jpg") || EndsWith(lower, "peg"))
+    failed = ReadJpeg(path.c_str(), 0, image) != 1;
+  else
+    return;
+  if (failed) TraceLog("FILEREAD ERROR: %s", name);
+}
