@@ -1,9 +1,230 @@
 #include "scenes/intro/intro.h"
 
-// Placeholder entry points until the intro scene lands.
-void IntroLoad() {}
-void IntroStart() {}
-void IntroStop() {}
-void IntroUpdate(int32_t) {}
-void IntroRender() {}
-void IntroStep() {}
+#include <cstring>
+#include <limits>
+
+#include "audio/sound_bank.h"
+#include "gfxlib/image_files.h"
+#include "scenes/intro/intro_effects.h"
+#include "scenes/intro/intro_state.h"
+#include "shell/control_block.h"
+#include "shell/random.h"
+#include "shell/state_log.h"
+
+IntroState Intro;
+IntroPictures IntroImages;
+
+namespace {
+
+enum IntroSound : SoundId {
+  kSoundLoop = 34,
+  kSoundLoop2 = 35,
+  kSoundSpace = 36,
+  kSoundCynel = 37,
+  kSoundSeq = 38,
+  kSoundCynel2 = 39,
+};
+
+// The order in which the intro silences and stops its slots.
+constexpr SoundId kStopOrder[] = {kSoundLoop, kSoundLoop2, kSoundSpace, kSoundCynel, kSoundCynel2, kSoundSeq};
+
+// The phase of band k moves one step every kBandDivisor[k] milliseconds.
+constexpr int32_t kBandDivisor[kIntroBands] = {2, 5, 10, 8, 6, 2, 11, 9};
+constexpr int32_t kScrollDivisor = 20;
+
+// The row ranges of the eight colour bands.
+constexpr WarpBand kColourBands[kIntroBands] = {{0, 181},   {182, 241}, {242, 303}, {304, 359},
+                                                {360, 419}, {420, 456}, {457, 516}, {517, 599}};
+
+int32_t ClampToInt32(int64_t value) {
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+// Timers add the whole elapsed time; after a stall of weeks they stop at the
+// int32 end instead of wrapping round.
+int32_t AddClamped(int32_t timer, int64_t amount) { return ClampToInt32(int64_t{timer} + amount); }
+
+// Whole steps of `divisor` ms in the elapsed time plus what was left over
+// last time; the rest waits for the next update.
+int64_t TakeSteps(int32_t elapsed, int32_t divisor, int32_t* carry) {
+  int64_t total = int64_t{*carry} + elapsed;
+  int64_t steps = total / divisor;
+  int64_t rest = total % divisor;
+  if (rest < 0) {
+    rest += divisor;
+    --steps;
+  }
+  *carry = static_cast<int32_t>(rest);
+  return steps;
+}
+
+int32_t WrapInto(int64_t value, int32_t period) {
+  int64_t wrapped = value % period;
+  if (wrapped < 0) wrapped += period;
+  return static_cast<int32_t>(wrapped);
+}
+
+void SetMasterVolume(int32_t volume) {
+  Intro.masterVolume = volume;
+  SoundSetMasterVolume(volume);
+}
+
+void StepDrone(int32_t a) {
+  if (int64_t{Intro.droneTimer} + a > 500) {
+    Intro.droneTimer = AddClamped(Intro.droneTimer, int64_t{a} - 500);
+    int32_t freq = Intro.droneFreq - NextRandom() % 2000 - 500;
+    if (freq < 32000) freq = 32000;
+    if (freq > 48000) freq = 48000;
+    Intro.droneFreq = freq;
+    int32_t volume = NextRandom() % 20 + 10;
+    SoundSetAttributes(kSoundLoop2, Intro.droneFreq, volume, 0);
+  } else {
+    Intro.droneTimer = AddClamped(Intro.droneTimer, a);
+  }
+}
+
+void StepSpaceShot(int32_t a) {
+  Intro.spaceTimer = AddClamped(Intro.spaceTimer, a);
+  if (Intro.spaceTimer > NextRandom() % 1000 + 10000) {
+    Intro.spaceTimer -= 10000;
+    SoundPlay(kSoundSpace, 75, 0);
+    int32_t freq = NextRandom() % 12000 + 38100;
+    int32_t pan = NextRandom() % 100 - 50;
+    SoundSetAttributes(kSoundSpace, freq, 75, pan);
+  }
+}
+
+void StepChimes(int32_t a) {
+  Intro.chimeTimer = AddClamped(Intro.chimeTimer, a);
+  Intro.chimeGap = AddClamped(Intro.chimeGap, a);
+  if (Intro.chimeTimer > NextRandom() % 2000 + 12000) {
+    Intro.chimeTimer += NextRandom() % 1000 - 12000;  // a quiet phase begins
+    return;
+  }
+  if (Intro.chimeTimer > NextRandom() % 3000 + 4000 && Intro.chimeGap > NextRandom() % 200 + 200) {
+    if (NextRandom() % 3 < 2) {
+      SoundPlay(kSoundCynel, static_cast<uint8_t>(NextRandom() % 50 + 50), 0);
+    } else {
+      SoundPlay(kSoundCynel2, static_cast<uint8_t>(NextRandom() % 25 + 50), 0);
+    }
+    Intro.chimeGap -= 200;
+    Intro.warpBand = (Intro.warpBand + 1) % kWarpBands;  // the pinch follows the chimes
+    return;
+  }
+  Intro.chimeGap = AddClamped(Intro.chimeGap, -(NextRandom() % 30));
+}
+
+void StepSequence(int32_t a) {
+  int64_t v = int64_t{Intro.seqTimer} + a + NextRandom() % 20;
+  if (v > 50000) {
+    Intro.seqTimer = ClampToInt32(v - 50000);
+    SoundPlay(kSoundSeq, 50, 0);
+  } else {
+    Intro.seqTimer = ClampToInt32(v);
+  }
+}
+
+void StepFadeIn(int32_t a) {
+  if (Intro.fadeLeft <= 0) return;
+  Intro.fadeLeft = AddClamped(Intro.fadeLeft, -int64_t{a});
+  if (Intro.fadeLeft <= 0) {
+    Intro.fadeLeft = 0;
+    SetMasterVolume(100);
+  }
+}
+
+void StepPulse(int32_t a) {
+  if (int64_t{Intro.pulseTime} + a > 1000)
+    Intro.pulseTime = AddClamped(Intro.pulseTime, int64_t{a} - 1000);
+  else
+    Intro.pulseTime = AddClamped(Intro.pulseTime, a);
+}
+
+int32_t PinchAmplitude() {
+  return Intro.pulseTime < 500 ? Intro.pulseTime >> 2 : (1000 - Intro.pulseTime) >> 2;
+}
+
+}  // namespace
+
+void IntroLoad() {
+  LoadImage("intro\\intro.tga", &IntroImages.introPicture);
+  LoadImage("intro\\starcol.tga", &IntroImages.starColours);
+  LoadImage("intro\\mask.tga", &IntroImages.revealMask);
+  LoadImage("intro\\scroll.tga", &IntroImages.scrollStrip);
+  LoadImage("intro\\bgstart.tga", &IntroImages.startPicture);
+}
+
+void IntroStart() {
+  SetMasterVolume(0);
+  for (int32_t& phase : Intro.bandPhase) phase = 0;
+  SoundPlay(kSoundLoop, 20, 1);
+  SoundPlay(kSoundLoop2, 30, 1);
+  Intro.fadeLeft = kIntroFadeTime;
+  Intro.droneTimer = 0;
+  Intro.droneFreq = 44100;
+  Intro.spaceTimer = 0;
+  Intro.chimeTimer = 0;
+  Intro.chimeGap = 0;
+  Intro.seqTimer = 0;
+  Intro.pulseTime = 0;
+  Intro.warpBand = 0;
+  Intro.scrollPos = 0;
+  for (int32_t& carry : Intro.bandCarry) carry = 0;
+  Intro.scrollCarry = 0;
+}
+
+void IntroStop() {
+  for (SoundId id : kStopOrder) SoundSetAttributes(id, -1, 0, 0);
+  for (SoundId id : kStopOrder) SoundStop(id);
+}
+
+void IntroUpdate(int32_t a) {
+  for (int k = 0; k < kIntroBands; ++k)
+    Intro.bandPhase[k] =
+        WrapInto(int64_t{Intro.bandPhase[k]} + TakeSteps(a, kBandDivisor[k], &Intro.bandCarry[k]), kIntroPhaseCycle);
+  StepDrone(a);
+  StepSpaceShot(a);
+  StepChimes(a);
+  StepSequence(a);
+  StepFadeIn(a);
+  StepPulse(a);
+  if (Intro.fadeLeft == 0)
+    Intro.scrollPos =
+        WrapInto(int64_t{Intro.scrollPos} + TakeSteps(a, kScrollDivisor, &Intro.scrollCarry), kScrollPeriod);
+}
+
+void IntroRender() {
+  if (Intro.fadeLeft != 0) CopyStartPicture();
+  TitleAndTrails();
+  for (int k = 0; k < kIntroBands; ++k) BandBlend(Intro.bandPhase[k], kColourBands[k].firstRow, kColourBands[k].lastRow);
+  if (Intro.fadeLeft != 0) {
+    int32_t level = (kIntroFadeTime - Intro.fadeLeft) * 255 / kIntroFadeTime;
+    if (level < 0) level = 0;
+    if (level > 255) level = 255;
+    SetMasterVolume(level * 100 / 255);
+    MaskReveal(level);
+  } else {
+    DrawScrollStrip(Intro.scrollPos);
+    std::memcpy(SnapshotBuffer, FrameBuffer, kScreenPixels * sizeof(uint32_t));
+    const WarpBand& band = WarpBandTable[Intro.warpBand];
+    Warp(PinchAmplitude(), band.firstRow, band.lastRow, Intro.warpBand == 0);
+  }
+  DrawStars();
+}
+
+void IntroStep() {
+  if (Control.inputEvent == kInputKeyDown && Intro.fadeLeft == 0) {
+    Control.sceneId = kSceneLevel1;
+    Control.restartRequested = 1;
+  }
+}
+
+void IntroLogState(std::string* line) {
+  AppendStateField(line, "fadeLeft", int64_t{Intro.fadeLeft});
+  AppendStateField(line, "scrollPos", int64_t{Intro.scrollPos});
+  AppendStateField(line, "warpBand", int64_t{Intro.warpBand});
+  AppendStateField(line, "pulseTime", int64_t{Intro.pulseTime});
+  AppendStateField(line, "droneFreq", int64_t{Intro.droneFreq});
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 void IntroLoad();
 void IntroStart();
@@ -9,3 +10,6 @@ void IntroStop();
 void IntroUpdate(int32_t elapsed);
 void IntroRender();
 void IntroStep();
+
+// Appends the intro's fade, scroll and pinch fields to the pass's state line.
+void IntroLogState(std::string* line);

@@ -1,0 +1,146 @@
+#include "scenes/intro/intro_effects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+#include "gfxlib/blit.h"
+#include "gfxlib/colour_table.h"
+#include "scenes/intro/intro_state.h"
+#include "shell/control_block.h"
+#include "shell/numeric.h"
+
+const WarpBand WarpBandTable[kWarpBands] = {{45, 172},  {192, 238}, {255, 300}, {312, 358}, {369, 391},
+                                            {420, 455}, {485, 513}, {521, 548}, {582, 597}};
+
+namespace {
+
+uint32_t* FrameRow(int32_t row) { return FrameBuffer + row * kScreenWidth; }
+
+// The part of a 32-bit picture that lies on the screen: its first `rows` rows
+// and first `columns` columns; zero of each when there is nothing to read.
+struct ScreenCover {
+  int32_t rows = 0;
+  int32_t columns = 0;
+};
+
+ScreenCover WordCover(const Image& image) {
+  if (!HasWordPixels(image)) return {};
+  return {std::min(image.height, kScreenHeight), std::min(image.width, kScreenWidth)};
+}
+
+const uint32_t* PictureRow(const Image& image, int32_t row) { return ImageWords(image) + row * image.width; }
+
+uint32_t Channels(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+
+}  // namespace
+
+void CopyStartPicture() {
+  const Image& picture = IntroImages.startPicture;
+  ScreenCover cover = WordCover(picture);
+  for (int32_t y = 0; y < cover.rows; ++y)
+    std::memcpy(FrameRow(y), PictureRow(picture, y), cover.columns * sizeof(uint32_t));
+}
+
+void TitleAndTrails() {
+  const Image& picture = IntroImages.introPicture;
+  ScreenCover cover = WordCover(picture);
+  for (int32_t y = 0; y < kScreenHeight; ++y) {
+    uint32_t* frame = FrameRow(y);
+    const uint32_t* title = y < cover.rows ? PictureRow(picture, y) : nullptr;
+    int32_t titleColumns = title != nullptr ? cover.columns : 0;
+    for (int32_t x = 0; x < kScreenWidth; ++x) {
+      uint32_t p = x < titleColumns ? title[x] & 0xFFFFFF : 0;
+      uint32_t f = frame[x];
+      if (p != 0) {
+        frame[x] = (f & 0xFF000000) | p;
+        continue;
+      }
+      uint32_t r = (f >> 16) & 0xFF, g = (f >> 8) & 0xFF, b = f & 0xFF;
+      frame[x] = (f & 0xFF000000) | Channels((b * 234) >> 8, (r * 234) >> 8, (g * 234) >> 8);
+    }
+  }
+}
+
+void BandBlend(int32_t phase, int32_t firstRow, int32_t lastRow) {
+  if (ColourTable == nullptr || phase < 0 || phase >= kIntroPhaseCycle) return;
+  int stage = phase / 128;
+  int w = phase % 128;
+  const uint8_t* keep = ColourRow(127 - w);
+  const uint8_t* take = ColourRow(w);
+  int32_t top = std::max(firstRow, 0);
+  int32_t bottom = std::min(lastRow, kScreenHeight - 1);
+  for (int32_t y = top; y <= bottom; ++y) {
+    uint32_t* frame = FrameRow(y);
+    for (int32_t x = 0; x < kScreenWidth; ++x) {
+      uint32_t f = frame[x];
+      // R, G, B twice over, so that channel j's successors are j + 1 and j + 2.
+      const uint8_t c[6] = {uint8_t(f >> 16), uint8_t(f >> 8), uint8_t(f), uint8_t(f >> 16), uint8_t(f >> 8), uint8_t(f)};
+      const uint8_t* from = c + stage;
+      uint8_t r = uint8_t(keep[from[0]] + take[from[1]]);
+      uint8_t g = uint8_t(keep[from[1]] + take[from[2]]);
+      uint8_t b = uint8_t(keep[from[2]] + take[from[3]]);
+      frame[x] = (f & 0xFF000000) | Channels(r, g, b);
+    }
+  }
+}
+
+void MaskReveal(int32_t level) {
+  const Image& mask = IntroImages.revealMask;
+  if (ColourTable == nullptr || mask.pixels == nullptr || mask.format != 1 || mask.width <= 0) return;
+  const uint8_t* hide = ColourRow(0);
+  const uint32_t l = static_cast<uint32_t>(level) & 0xFF;
+  int32_t rows = std::min(mask.height, kScreenHeight);
+  int32_t columns = std::min(mask.width, kScreenWidth);
+  for (int32_t y = 0; y < rows; ++y) {
+    uint32_t* frame = FrameRow(y);
+    const uint8_t* order = mask.pixels + y * mask.width;
+    for (int32_t x = 0; x < columns; ++x) {
+      if (order[x] <= l) continue;
+      uint32_t f = frame[x];
+      uint32_t b = hide[((f >> 16) & 0xFF) | l];
+      uint32_t g = hide[b | l];
+      uint32_t r = hide[g | l];
+      frame[x] = (f & 0xFF000000) | Channels(r, g, b);
+    }
+  }
+}
+
+void DrawScrollStrip(int32_t scrollPos) {
+  const Image& strip = IntroImages.scrollStrip;
+  if (!HasWordPixels(strip)) return;
+  int32_t w = std::min(strip.width, kScrollPeriod);
+  int32_t h = std::min(strip.height, kScrollHeight);
+  BlitCopy(-scrollPos, kScrollRow, w, h, &strip, 0, 0);
+  BlitCopy(kScrollPeriod - scrollPos, kScrollRow, w, h, &strip, 0, 0);
+}
+
+void Warp(int32_t amplitude, int32_t firstRow, int32_t lastRow, bool firstBand) {
+  if (amplitude < 0) return;
+  if (firstBand) amplitude /= 16;  // the top band pinches only gently
+  int32_t mid = firstRow + (lastRow - firstRow) / 2;
+  if (mid <= 0) return;
+  int32_t half = amplitude / 2;
+  int32_t top = std::max(firstRow, 0);
+  int32_t bottom = std::min(lastRow, kScreenHeight - 1);
+  for (int32_t i = top; i <= bottom; ++i) {
+    double angle = (600 - i) * std::numbers::pi / (amplitude + 1);
+    int32_t l = SaturatingTrunc(std::sin(angle) * half);
+    int32_t m = half - std::abs(l) + (amplitude * (600 - i)) / 800;
+    m = std::clamp(m, 0, 800);
+    int32_t s = i < mid ? (m * (i - firstRow)) / mid : (m * (lastRow - i)) / mid;
+    RowWarp(i, s);
+  }
+}
+
+void RowWarp(int32_t row, int32_t shift) {
+  if (row < 0 || row >= kScreenHeight || shift < 0 || shift >= kScreenWidth / 2) return;
+  uint32_t* frame = FrameRow(row);
+  const uint32_t* snapshot = SnapshotBuffer + row * kScreenWidth;
+  std::memset(frame, 0, kScreenWidth * sizeof(uint32_t));
+  int32_t w = kScreenWidth - 2 * shift;
+  int32_t step = (w * 65536) / kScreenWidth;
+  for (int32_t k = 0; k < w; ++k) frame[shift + k] = snapshot[(k * step) >> 16];
+}

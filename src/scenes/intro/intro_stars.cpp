@@ -1,0 +1,66 @@
+#include <cmath>
+
+#include "gfxlib/colour_table.h"
+#include "scenes/intro/intro_effects.h"
+#include "scenes/intro/intro_state.h"
+#include "shell/control_block.h"
+#include "shell/numeric.h"
+#include "shell/random.h"
+
+Star Stars[kStarCount];
+uint32_t lastStarPass = 0xFFFFFFFF;
+bool starFieldStarted = false;
+
+namespace {
+
+// A star brightens the frame through the table rows its colour picture names.
+void PaintStar(int32_t x, int32_t y) {
+  const Image& colours = IntroImages.starColours;
+  if (ColourTable == nullptr || !HasWordPixels(colours) || x >= colours.width || y >= colours.height) return;
+  uint32_t q = ImageWords(colours)[y * colours.width + x];
+  uint32_t& f = FrameBuffer[y * kScreenWidth + x];
+  uint32_t r = ColourRow((q >> 16) & 0xFF)[(f >> 16) & 0xFF];
+  uint32_t g = ColourRow((q >> 8) & 0xFF)[(f >> 8) & 0xFF];
+  uint32_t b = ColourRow(q & 0xFF)[f & 0xFF];
+  f = (f & 0xFF000000) | (r << 16) | (g << 8) | b;
+}
+
+}  // namespace
+
+void ResetStar(int k) {
+  Star& star = Stars[k];
+  int32_t x = 0, y = 0;
+  do {
+    x = NextRandom() % 784 - 392;
+    y = NextRandom() % 584 - 292;
+  } while (x == 0 && y == 0);  // a star needs a direction to fly in
+  star.x = static_cast<float>(x);
+  star.y = static_cast<float>(y);
+  star.birth = FrameClock;
+  float f = 1.0f / std::sqrt(static_cast<float>(x * x + y * y));
+  star.vx = star.x * f;
+  star.vy = star.y * f;
+}
+
+void ResetAllStars() {
+  for (int k = 0; k < kStarCount; ++k) ResetStar(k);
+}
+
+void DrawStars() {
+  uint32_t now = FrameClock;
+  if (!starFieldStarted || now - lastStarPass > 1000) ResetAllStars();
+  starFieldStarted = true;
+  for (int k = 0; k < kStarCount; ++k) {
+    const Star& star = Stars[k];
+    uint32_t age = now - star.birth;
+    float d = static_cast<float>(static_cast<double>(age) * age) * 0.00001f;
+    int32_t x = SaturatingTrunc(400.0f + star.x + star.vx * d);
+    int32_t y = SaturatingTrunc(300.0f + star.y + star.vy * d);
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) {
+      ResetStar(k);
+      continue;
+    }
+    PaintStar(x, y);
+  }
+  lastStarPass = now;
+}
