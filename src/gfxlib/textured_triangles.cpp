@@ -1,0 +1,156 @@
+// Perspective-correct textured triangles: u/depth, v/depth and 1/depth are
+// interpolated linearly down the edges in double precision and along each
+// span in 16.16 fixed point, and divided back per pixel.
+#include <algorithm>
+#include <utility>
+
+#include "gfxlib/colour_table.h"
+#include "gfxlib/triangles.h"
+#include "shell/control_block.h"
+#include "shell/numeric.h"
+
+namespace {
+
+constexpr int32_t W = kScreenWidth;
+constexpr int32_t H = kScreenHeight;
+
+// The values of one edge at the current row.
+struct Side {
+  double x, uz, vz, iz;
+};
+
+void Advance(Side* side, const Side& gradient, double rows = 1.0) {
+  side->x += gradient.x * rows;
+  side->uz += gradient.uz * rows;
+  side->vz += gradient.vz * rows;
+  side->iz += gradient.iz * rows;
+}
+
+struct Corner {
+  Side values;  // x as the screen column, uz, vz, iz
+  int32_t y;
+};
+
+Corner WorkingValues(const TriangleVertex& vertex, const Image& texture) {
+  double iz = 1.0 / vertex.depth;
+  return {{static_cast<double>(vertex.x), vertex.u * (texture.width - 1) * iz, vertex.v * (texture.height - 1) * iz,
+           iz},
+          vertex.y};
+}
+
+// The change per row from one corner to a lower one; none on a flat edge.
+Side Gradient(const Corner& from, const Corner& to) {
+  double rows = static_cast<double>(int64_t{to.y} - from.y);
+  if (rows < 1.0) return {0, 0, 0, 0};
+  return {(to.values.x - from.values.x) / rows, (to.values.uz - from.values.uz) / rows,
+          (to.values.vz - from.values.vz) / rows, (to.values.iz - from.values.iz) / rows};
+}
+
+// Half a pixel across and half a texel into the texture.
+Side Start(const Corner& corner) {
+  const Side& v = corner.values;
+  return {v.x + 0.5, v.uz + 0.5 * v.iz, v.vz + 0.5 * v.iz, v.iz};
+}
+
+void Span(const Side& a, const Side& b, int64_t row, uint8_t blend, const Image* texture) {
+  DrawTexturedSpan(a.x, b.x, a.uz, b.uz, a.vz, b.vz, a.iz, b.iz, static_cast<int32_t>(row * W), blend, texture);
+}
+
+inline uint32_t BlendTexel(uint32_t screen, uint32_t texel) {
+  uint32_t a = texel >> 25;
+  const uint8_t* picture = ColourRow(127 - static_cast<int>(a));
+  const uint8_t* colour = ColourRow(static_cast<int>(a));
+  uint32_t blue = (picture[screen & 0xFF] + colour[texel & 0xFF]) & 0xFF;
+  uint32_t green = (picture[(screen >> 8) & 0xFF] + colour[(texel >> 8) & 0xFF]) & 0xFF;
+  uint32_t red = (picture[(screen >> 16) & 0xFF] + colour[(texel >> 16) & 0xFF]) & 0xFF;
+  return (screen & 0xFF000000u) | (red << 16) | (green << 8) | blue;
+}
+
+}  // namespace
+
+void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend) {
+  const Image* texture = triangle->texture;
+  if (texture == nullptr || !HasWordPixels(*texture) || (blend != 0 && ColourTable == nullptr)) return;
+  Corner p0 = WorkingValues(*triangle->first, *texture);
+  Corner p1 = WorkingValues(*triangle->second, *texture);
+  Corner p2 = WorkingValues(*triangle->third, *texture);
+  if (p0.y > p1.y) std::swap(p0, p1);
+  if (p1.y > p2.y) std::swap(p1, p2);
+  if (p0.y > p1.y) std::swap(p0, p1);
+  Side g01 = Gradient(p0, p1), g12 = Gradient(p1, p2), g02 = Gradient(p0, p2);
+
+  Side shortSide = Start(p0), longSide = Start(p0);
+  int64_t y = p0.y;
+  if (y < 0) {
+    // Rows above the screen are not drawn; the sides pass them in one move.
+    int64_t skipped = std::min<int64_t>(p1.y, 0) - y;
+    Advance(&shortSide, g01, static_cast<double>(skipped));
+    Advance(&longSide, g02, static_cast<double>(skipped));
+    y += skipped;
+  }
+  for (; y < p1.y; ++y) {
+    if (y >= H) return;
+    Advance(&shortSide, g01);
+    Advance(&longSide, g02);
+    Span(shortSide, longSide, y, blend, texture);
+  }
+  if (p0.y == p1.y) {
+    shortSide = Start(p1);
+    longSide = Start(p0);
+  }
+  y = p1.y;
+  if (y < 0) {
+    Advance(&shortSide, g12, static_cast<double>(-y));
+    Advance(&longSide, g02, static_cast<double>(-y));
+    y = 0;
+  }
+  for (; y < p2.y; ++y) {
+    if (y >= H) return;
+    Advance(&shortSide, g12);
+    Advance(&longSide, g02);
+    Span(shortSide, longSide, y, blend, texture);
+  }
+}
+
+void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza,
+                      double izb, int32_t rowStart, uint8_t blend, const Image* texture) {
+  if (xb < xa) {
+    std::swap(xa, xb);
+    std::swap(uza, uzb);
+    std::swap(vza, vzb);
+    std::swap(iza, izb);
+  }
+  double len = xb - xa;
+  if (!(len > 0 && xb > 0 && xa < W)) return;
+  double duz = (uzb - uza) / len, dvz = (vzb - vza) / len, diz = (izb - iza) / len;
+  int64_t first = SaturatingTrunc(xa);
+  int64_t last = std::min<int64_t>(first + SaturatingTrunc(len), W - 1);
+  if (first < 0) {
+    uza += -xa * duz;
+    vza += -xa * dvz;
+    iza += -xa * diz;
+    first = 0;
+  }
+  // 16.16 values step with the wrap of 32-bit integers, never undefined.
+  uint32_t u = static_cast<uint32_t>(SaturatingTrunc(uza * 65536));
+  uint32_t v = static_cast<uint32_t>(SaturatingTrunc(vza * 65536));
+  uint32_t z = static_cast<uint32_t>(SaturatingTrunc(iza * 65536));
+  uint32_t du = static_cast<uint32_t>(SaturatingTrunc(duz * 65536));
+  uint32_t dv = static_cast<uint32_t>(SaturatingTrunc(dvz * 65536));
+  uint32_t dz = static_cast<uint32_t>(SaturatingTrunc(diz * 65536));
+  const uint32_t* texels = ImageWords(*texture);
+  const int32_t maxColumn = texture->width - 1, maxRow = texture->height - 1;
+  uint32_t* screen = FrameBuffer + rowStart;
+  for (int64_t column = first; column <= last; ++column, u += du, v += dv, z += dz) {
+    int32_t depth = static_cast<int32_t>(z);
+    // 1/depth at or below zero is a point at or behind the eye: nothing to show.
+    if (depth <= 0) continue;
+    int32_t tx = std::clamp(static_cast<int32_t>(u) / depth, 0, maxColumn);
+    int32_t ty = std::clamp(static_cast<int32_t>(v) / depth, 0, maxRow);
+    uint32_t texel = texels[static_cast<size_t>(ty) * texture->width + tx];
+    if (blend != 0)
+      screen[column] = BlendTexel(screen[column], texel);
+    else if (texel != 0)
+      screen[column] = texel;
+  }
+}
