@@ -1,0 +1,240 @@
+#include "osc/installation_link.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "osc/link_listener.h"
+#include "osc/osc_options.h"
+#include "osc/outgoing.h"
+#include "osc/osc_test_support.h"
+#include "osc/peers.h"
+#include "shell/control_block.h"
+#include "shell/trace.h"
+
+namespace {
+
+Bytes Xy(float x, float y) { return Str("/mezrin/player1/xy") + Str(",ff") + Float(x) + Float(y); }
+Bytes Calibrate() { return Str("/mezrin/calibrate") + Str(",i") + Int(1); }
+Bytes Restart(const Bytes& argument) { return Str("/mezrin/restart") + argument; }
+
+// The link started on a loopback port of its own, with both peers on test sockets.
+class LinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start({}); }
+
+  void Start(const std::vector<std::string>& allowSenders) {
+    ASSERT_TRUE(tracker_.ok() && airJets_.ok() && sound_.ok());
+    OscSettings.listenPort = 0;
+    OscSettings.listenAddress = "127.0.0.1";
+    OscSettings.allowSenders = allowSenders;
+    OscSettings.airJetPort = airJets_.port();
+    OscSettings.soundPort = sound_.port();
+    Control = ControlBlock{};
+    Control.controlMode = kControlInstallation;
+    PlayerPosition = PlayerPoint{};
+    PlayerCentre = CentrePoint{};
+    ClosePeers();
+    LinkListener().SetCloseWait(0);
+    StartInstallationLink();
+    port_ = LinkListener().BoundPort();
+    ASSERT_NE(port_, 0);
+  }
+
+  void TearDown() override {
+    StopInstallationLink();
+    ClosePeers();
+    OscSettings = OscOptions{};
+    Control = ControlBlock{};
+    PlayerPosition = PlayerPoint{};
+    PlayerCentre = CentrePoint{};
+  }
+
+  void Send(const Bytes& datagram) {
+    ASSERT_TRUE(tracker_.SendTo(port_, datagram));
+    usleep(5000);  // loopback delivery
+  }
+  int SendAndPoll(const Bytes& datagram) {
+    Send(datagram);
+    return PollInstallationLink();
+  }
+
+  LoopbackSocket tracker_;
+  LoopbackSocket airJets_;
+  LoopbackSocket sound_;
+  int port_ = 0;
+};
+
+TEST_F(LinkTest, PositionDoublesXAndMirrorsY) {
+  EXPECT_EQ(SendAndPoll(Xy(100, 100)), 1);
+  EXPECT_EQ(PlayerPosition.x, 72.0f);
+  EXPECT_EQ(PlayerPosition.y, 156.0f);
+  EXPECT_EQ(SendAndPoll(Xy(128, 128)), 1);
+  EXPECT_EQ(PlayerPosition.x, 128.0f);
+  EXPECT_EQ(PlayerPosition.y, 128.0f);
+  // The centre only moves during a calibration.
+  EXPECT_EQ(PlayerCentre.cx, 128.0f);
+  EXPECT_EQ(PlayerCentre.cy, 128.0f);
+}
+
+TEST_F(LinkTest, CalibrationSetsThenAveragesTheCentre) {
+  EXPECT_EQ(SendAndPoll(Calibrate()), 1);
+  EXPECT_EQ(Control.bannerShown, 1);
+  EXPECT_EQ(Control.bannerTimeLeft, 5000);
+  EXPECT_EQ(PlayerCentre.cx, -1.0f);
+  EXPECT_EQ(PlayerCentre.cy, -1.0f);
+
+  SendAndPoll(Xy(100, 90));
+  EXPECT_EQ(PlayerCentre.cx, 100.0f);
+  EXPECT_EQ(PlayerCentre.cy, 90.0f);
+  EXPECT_EQ(PlayerPosition.x, 100.0f);
+  EXPECT_EQ(PlayerPosition.y, 100.0f);
+
+  SendAndPoll(Xy(110, 80));
+  EXPECT_EQ(PlayerCentre.cx, 105.0f);
+  EXPECT_EQ(PlayerCentre.cy, 85.0f);
+  EXPECT_EQ(PlayerPosition.x, 115.0f);
+  EXPECT_EQ(PlayerPosition.y, 110.0f);
+
+  // Once the banner is down the centre stays where the calibration left it.
+  Control.bannerShown = 0;
+  SendAndPoll(Xy(105, 85));
+  EXPECT_EQ(PlayerCentre.cx, 105.0f);
+  EXPECT_EQ(PlayerPosition.x, 105.0f);
+  EXPECT_EQ(PlayerPosition.y, 105.0f);
+}
+
+TEST_F(LinkTest, PositionsAreReadAsFloatsWhateverTheirType) {
+  // Integers arrive as float bit patterns: tiny numbers near 0.
+  EXPECT_EQ(SendAndPoll(Str("/mezrin/player1/xy") + Str(",ii") + Int(100) + Int(100)), 1);
+  float tiny = std::bit_cast<float>(100u);
+  EXPECT_EQ(PlayerPosition.x, 2 * tiny - 128.0f);
+  EXPECT_EQ(PlayerPosition.y, 128.0f - (tiny - 128.0f));
+  // The untyped form the tracker sends.
+  EXPECT_EQ(SendAndPoll(Str("/mezrin/player1/xy") + Float(100) + Float(100)), 1);
+  EXPECT_EQ(PlayerPosition.x, 72.0f);
+}
+
+TEST_F(LinkTest, IncompleteOrNonFinitePositionsAreIgnored) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Bytes cases[] = {
+      Str("/mezrin/player1/xy") + Str(",f") + Float(10),
+      Xy(inf, 10),
+      Xy(10, -inf),
+      Xy(nan, 10),
+      Str("/mezrin/player1/xy") + Word(0x7f800000) + Float(10),  // untyped infinity: an unknown word
+  };
+  SendAndPoll(Calibrate());
+  for (const Bytes& c : cases) {
+    EXPECT_EQ(SendAndPoll(c), 1);
+    EXPECT_EQ(PlayerPosition.x, 128.0f);
+    EXPECT_EQ(PlayerPosition.y, 128.0f);
+    EXPECT_EQ(PlayerCentre.cx, -1.0f) << "a rejected reading must not calibrate";
+  }
+}
+
+TEST_F(LinkTest, RestartSelectsALevel) {
+  struct Case {
+    Bytes argument;
+    int32_t restart;
+    int32_t scene;
+  };
+  const Case cases[] = {
+      {Str(",i") + Int(1), 1, 1}, {Str(",i") + Int(2), 1, 2}, {Int(2), 1, 2},
+      {Str(",i") + Int(0), 0, 0}, {Str(",i") + Int(3), 0, 0}, {Str(",i") + Int(-1), 0, 0},
+      {Str(",f") + Float(1.0f), 0, 0},
+  };
+  for (const Case& c : cases) {
+    Control.restartRequested = 0;
+    Control.sceneId = 0;
+    EXPECT_EQ(SendAndPoll(Restart(c.argument)), 1);
+    EXPECT_EQ(Control.restartRequested, c.restart);
+    EXPECT_EQ(Control.sceneId, c.scene);
+  }
+}
+
+TEST_F(LinkTest, MessagesWithoutArgumentsEndThePoll) {
+  EXPECT_EQ(SendAndPoll(Str("/mezrin/calibrate")), 0);
+  EXPECT_EQ(Control.bannerShown, 0);
+  EXPECT_EQ(SendAndPoll(Str("/mezrin/restart")), 0);
+  EXPECT_EQ(Control.restartRequested, 0);
+  EXPECT_EQ(SendAndPoll(Bytes{}), 0);
+  EXPECT_EQ(PollInstallationLink(), 0) << "nothing waiting";
+  // Another address with arguments is handled, and changes nothing.
+  EXPECT_EQ(SendAndPoll(Str("/mezrin/player2/xy") + Float(1) + Float(1)), 1);
+  EXPECT_EQ(SendAndPoll(Str("/Mezrin/restart") + Int(2)), 1);
+  EXPECT_EQ(Control.restartRequested, 0);
+  EXPECT_EQ(PlayerPosition.x, 128.0f);
+}
+
+TEST_F(LinkTest, ABundleActsOnItsLastAddressWithEveryArgument) {
+  // The two messages flatten into one: the calibrate address with xy's two floats first.
+  EXPECT_EQ(SendAndPoll(Bundle({Xy(100, 100), Calibrate()})), 1);
+  EXPECT_EQ(Control.bannerShown, 1);
+  EXPECT_EQ(PlayerPosition.x, 128.0f);
+  EXPECT_EQ(SendAndPoll(Bundle({Restart(Str(",i") + Int(2)), Xy(100, 100)})), 1);
+  EXPECT_EQ(Control.restartRequested, 0);
+}
+
+TEST_F(LinkTest, SixteenWaitingDatagramsTakeTwoPasses) {
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(tracker_.SendTo(port_, Xy(static_cast<float>(100 + i), 128)));
+  usleep(20000);
+  // A main-loop pass polls at most fifteen times, stopping at the first 0.
+  auto pass = [] {
+    int handled = 0;
+    for (int i = 0; i < 15; ++i) {
+      if (PollInstallationLink() == 0) break;
+      ++handled;
+    }
+    return handled;
+  };
+  EXPECT_EQ(pass(), 15);
+  EXPECT_EQ(PlayerPosition.x, 2 * 114.0f - 128);
+  EXPECT_EQ(pass(), 1);
+  EXPECT_EQ(PlayerPosition.x, 2 * 115.0f - 128);
+  EXPECT_EQ(pass(), 0);
+}
+
+TEST_F(LinkTest, StopSwitchesTheAirJetsOff) {
+  StopInstallationLink();
+  std::vector<Bytes> got = airJets_.ReceiveAll();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[3], Str("/mezrin/player1/pneu4") + Int(0));
+  EXPECT_EQ(LinkListener().BoundPort(), 0);
+  EXPECT_EQ(PollInstallationLink(), 0);
+}
+
+TEST_F(LinkTest, AllowedSendersKeepStrangersOut) {
+  StopInstallationLink();
+  Start({"127.0.0.2"});
+  LoopbackSocket tracker("127.0.0.2");
+  ASSERT_TRUE(tracker.ok());
+  Send(Xy(100, 100));
+  EXPECT_EQ(PollInstallationLink(), 0);
+  EXPECT_EQ(PlayerPosition.x, 128.0f);
+  ASSERT_TRUE(tracker.SendTo(port_, Xy(100, 100)));
+  usleep(5000);
+  EXPECT_EQ(PollInstallationLink(), 1);
+  EXPECT_EQ(PlayerPosition.x, 72.0f);
+}
+
+TEST(InstallationLink, AFailedStartLeavesPollsAtZero) {
+  LoopbackSocket taken;
+  OscSettings.listenPort = taken.port();
+  OscSettings.listenAddress = "127.0.0.1";
+  OscSettings.airJetHost = std::string(70, 'x') + ".invalid";  // refused without a lookup
+  OscSettings.soundHost = OscSettings.airJetHost;
+  ClosePeers();
+  LinkListener().SetCloseWait(0);
+  TraceCapture trace;
+  StartInstallationLink();
+  EXPECT_EQ(PollInstallationLink(), 0);
+  SendAllAirJetsOff();
+  EXPECT_TRUE(trace.Contains("cannot send data -1 \n"));
+  StopInstallationLink();
+  OscSettings = OscOptions{};
+}
+
+}  // namespace
