@@ -1,0 +1,25 @@
+// Any datagram at all goes through the parser without reading outside it,
+// without undefined behaviour, and without more arguments than it has bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "osc/osc_parser.h"
+#include "shell/trace.h"
+
+namespace {
+// The traces are formatted (strings from the packet included) and looked at,
+// as a real sink would.
+size_t gTraced = 0;
+void CountTrace(const char* text, void*) { gTraced += std::strlen(text); }
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 1 << 16) return 0;
+  SetTraceSink(CountTrace, nullptr);
+  OscMessage message;
+  OSC_Parser().ParsePacket(data, static_cast<int32_t>(size), &message);
+  if (message.ArgumentCount() > static_cast<int32_t>(size)) __builtin_trap();
+  if (message.address.size() > size) __builtin_trap();
+  return 0;
+}
