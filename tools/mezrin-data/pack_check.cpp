@@ -1,0 +1,150 @@
+#include "pack_check.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "audio/mp3_decoder.h"
+#include "audio/sound_table.h"
+#include "gfxlib/image_files.h"
+#include "shell/data_path.h"
+
+namespace {
+
+enum class Pixels { kWords, kBytes };  // 32-bit colour (24-bit TGA) or one byte (grey TGA)
+
+// The images the game loads and the sizes it relies on. An exact rule is an
+// image the game reads as a whole screen without checking its size; the
+// others must be at least as large. Scenes add their pictures here.
+struct ImageRule {
+  const char* file;
+  Pixels pixels;
+  int width;
+  int height;
+  bool exact;
+};
+
+const ImageRule kImageRules[] = {
+    {"text.tga", Pixels::kWords, 1, 75, false},  // three 25-row lines
+    {"intro/intro.tga", Pixels::kWords, 800, 600, true},
+    {"intro/starcol.tga", Pixels::kWords, 800, 600, true},
+    {"intro/mask.tga", Pixels::kBytes, 800, 600, true},
+    {"intro/scroll.tga", Pixels::kWords, 1802, 20, false},
+    {"intro/bgstart.tga", Pixels::kWords, 800, 600, true},
+};
+
+constexpr long kColourTableBytes = 65536;
+
+std::string GamePath(const char* file) {
+  std::string path = std::string("DAT\\") + file;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+bool FileSize(const std::string& path, long* size) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *size = static_cast<long>(st.st_size);
+  return true;
+}
+
+std::string Format(const char* format, long a, long b) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+// The game's reader trusts the header's type and reads a fixed layout; a file
+// in another layout loads without complaint but shows garbage, so the header
+// is checked here before the reader runs.
+bool CheckTgaHeader(const std::string& path, long size, Pixels pixels, std::string* problem) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return (*problem = "cannot be opened", false);
+  unsigned char header[18] = {};
+  const bool read = std::fread(header, 1, sizeof header, file) == sizeof header;
+  std::fclose(file);
+  if (!read) return (*problem = "shorter than a TGA header", false);
+  const int type = header[2];
+  const int depth = header[16];
+  const long width = header[12] | (header[13] << 8);
+  const long height = header[14] | (header[15] << 8);
+  const int wantType = pixels == Pixels::kWords ? 2 : 3;
+  const int wantDepth = pixels == Pixels::kWords ? 24 : 8;
+  if (type != wantType || depth != wantDepth) {
+    *problem = Format(pixels == Pixels::kWords ? "TGA type %ld, %ld bits (the game reads type 2, 24 bits)"
+                                               : "TGA type %ld, %ld bits (the game reads type 3, 8 bits)",
+                      type, depth);
+    return false;
+  }
+  if (header[0] != 0) return (*problem = "has an image ID (the game reads none)", false);
+  if ((header[17] & 0x20) != 0) return (*problem = "stored top row first (the game would show it upside down)", false);
+  if (size < 18 + width * height * (depth / 8)) return (*problem = "shorter than its pixels", false);
+  return true;
+}
+
+CheckResult CheckImage(const ImageRule& rule) {
+  CheckResult result{rule.file, false, ""};
+  const std::string path = MapDataPath(GamePath(rule.file));
+  long size = 0;
+  if (!FileSize(path, &size)) return (result.detail = "missing", result);
+  if (!CheckTgaHeader(path, size, rule.pixels, &result.detail)) return result;
+  Image image;
+  if (ReadTga(path.c_str(), 0, &image) != 0 || image.pixels == nullptr) {
+    ImageFree(&image);
+    return (result.detail = "unreadable", result);
+  }
+  const long width = image.width, height = image.height;
+  ImageFree(&image);
+  result.detail = Format("%ld x %ld", width, height);
+  const bool sizeOk = rule.exact ? (width == rule.width && height == rule.height)
+                                 : (width >= rule.width && height >= rule.height);
+  if (!sizeOk) {
+    result.detail += Format(rule.exact ? ", must be %ld x %ld" : ", must be at least %ld x %ld", rule.width, rule.height);
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+CheckResult CheckColourTable() {
+  CheckResult result{"coltab.dat", false, ""};
+  long size = 0;
+  if (!FileSize(MapDataPath("DAT\\coltab.dat"), &size)) return (result.detail = "missing", result);
+  result.detail = Format("%ld bytes", size, 0);
+  if (size != kColourTableBytes) return (result.detail += ", must be 65536", result);
+  result.ok = true;
+  return result;
+}
+
+CheckResult CheckSound(const SoundFile& sound) {
+  // "dat\sfx\l1\walk.mp3" -> "sfx/l1/walk.mp3"
+  std::string file = sound.path + 4;
+  for (char& c : file)
+    if (c == '\\') c = '/';
+  CheckResult result{file, false, ""};
+  const std::string path = MapDataPath(sound.path);
+  long size = 0;
+  if (!FileSize(path, &size)) return (result.detail = "missing", result);
+  DecodedSound decoded;
+  if (!DecodeMp3File(path, &decoded)) return (result.detail = "not a readable MP3", result);
+  const long ms = static_cast<long>(decoded.Frames() * 1000 / static_cast<size_t>(decoded.rate));
+  result.detail = Format("%ld ms at %ld Hz", ms, decoded.rate);
+  if (decoded.channels == 2) result.detail += ", stereo";
+  result.ok = true;
+  return result;
+}
+
+}  // namespace
+
+bool CheckPack(const std::string& packDir, std::vector<CheckResult>* results) {
+  results->clear();
+  SetDataDirectory(packDir);
+  results->push_back(CheckColourTable());
+  for (const ImageRule& rule : kImageRules) results->push_back(CheckImage(rule));
+  for (const SoundFile& sound : kSoundTable) results->push_back(CheckSound(sound));
+  bool ok = true;
+  for (const CheckResult& r : *results) ok = ok && r.ok;
+  return ok;
+}

@@ -1,0 +1,15 @@
+// Checking a data pack, ours or one a user brings, against what the game
+// reads: every file present and readable, every fixed size holding.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CheckResult {
+  std::string file;    // as the game names it, below the pack directory
+  bool ok = false;
+  std::string detail;  // what was found, or what is wrong
+};
+
+// One result per file the game reads, in a fixed order. true when all are ok.
+bool CheckPack(const std::string& packDir, std::vector<CheckResult>* results);
