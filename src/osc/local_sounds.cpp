@@ -61,9 +61,9 @@ void SetLocalSoundCalls(const LocalSoundCalls* calls) { gCalls = calls != nullpt
 
 void PlayLocalSingleSound(const char* name, int32_t code) {
   if (std::strcmp(name, "singlesound") != 0) return;
-  int32_t index = code - kFirstCode;
-  if (index < 0 || index >= static_cast<int32_t>(std::size(kSingleSounds))) return;
-  OneShot shot = kSingleSounds[index];
+  constexpr int32_t kLastCode = kFirstCode + static_cast<int32_t>(std::size(kSingleSounds)) - 1;
+  if (code < kFirstCode || code > kLastCode) return;
+  OneShot shot = kSingleSounds[code - kFirstCode];
   if (code == 64 && Level1InCave() != 0) shot = {40, 10};
   if (code == 67 && Level1AppleEaten() != 0) shot = {17, 50};
   gCalls->play(shot.sound, shot.volume, 0);
