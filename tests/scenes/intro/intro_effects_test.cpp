@@ -1,0 +1,226 @@
+// The picture effects: trails, colour bands, the reveal, the pinch, and what
+// happens when a picture is missing or smaller than the screen.
+#include "intro_fixture.h"
+#include "scenes/intro/intro.h"
+#include "scenes/intro/intro_effects.h"
+
+namespace {
+
+using IntroEffectsTest = IntroTest;
+
+TEST_F(IntroEffectsTest, OnlyPureBlackTitlePixelsLetTheTrailShow) {
+  TestPicture title = TestPicture::Words(800, 600, 0);
+  title.words[10] = 0x000001;             // as dark as can be, still the title
+  title.words[11] = 0xFF000000u;          // a top byte alone is black
+  title.words[12] = Rgb(250, 20, 30);
+  IntroImages.introPicture = title.image;
+  FillFrame(0xAB000000u | Rgb(200, 100, 50));
+  TitleAndTrails();
+  const uint32_t trail = 0xAB000000u | Rgb((50 * 234) >> 8, (200 * 234) >> 8, (100 * 234) >> 8);
+  EXPECT_EQ(Pixel(10, 0), 0xAB000001u);
+  EXPECT_EQ(Pixel(11, 0), trail);
+  EXPECT_EQ(Pixel(12, 0), 0xAB000000u | Rgb(250, 20, 30));
+  EXPECT_EQ(Pixel(0, 0), trail);
+  EXPECT_EQ(Pixel(799, 599), trail);
+}
+
+TEST_F(IntroEffectsTest, BandBlendAtTheStageStartsIsIdentityOrAChannelShift) {
+  // Row 127 reproduces its column and row 0 is zero, as in the game's table.
+  const uint32_t in = 0x5A000000u | Rgb(10, 20, 30);
+  struct Case {
+    int32_t phase;
+    uint32_t out;
+  };
+  const Case cases[] = {
+      {0, in},                                 // identity
+      {128, 0x5A000000u | Rgb(20, 30, 10)},    // R<-G, G<-B, B<-R
+      {256, 0x5A000000u | Rgb(30, 10, 20)},    // R<-B, G<-R, B<-G
+      {384, in},                               // outside the cycle: nothing
+      {-1, in},
+  };
+  for (const Case& c : cases) {
+    FillFrame(in);
+    BandBlend(c.phase, 100, 199);
+    EXPECT_EQ(Pixel(400, 99), in) << "phase " << c.phase;
+    EXPECT_EQ(Pixel(0, 100), c.out) << "phase " << c.phase;
+    EXPECT_EQ(Pixel(799, 199), c.out) << "phase " << c.phase;
+    EXPECT_EQ(Pixel(400, 200), in) << "phase " << c.phase;
+  }
+}
+
+TEST_F(IntroEffectsTest, BandBlendCrossFadesEachChannelTowardsTheNextWithEightBitSums) {
+  FillFrame(Rgb(254, 0, 100));
+  BandBlend(64, 0, 599);  // halfway from R, G, B towards G, B, R
+  auto t = [&](int row, int column) { return int{table_[row * 256 + column]}; };
+  EXPECT_EQ(Pixel(5, 5), Rgb(t(63, 254) + t(64, 0), t(63, 0) + t(64, 100), t(63, 100) + t(64, 254)));
+  // A table whose two shares overflow wraps within the byte.
+  for (uint8_t& v : table_) v = 200;
+  FillFrame(0);
+  BandBlend(300, 590, 900);  // rows past the screen are left out
+  EXPECT_EQ(Pixel(0, 599), Rgb(144, 144, 144));
+  EXPECT_EQ(Pixel(0, 589), 0u);
+}
+
+TEST_F(IntroEffectsTest, RevealHidesPixelsWhoseMaskIsAboveTheLevelThroughRowZero) {
+  // Row 0 made visible so the order of the three look-ups shows.
+  for (int c = 0; c < 256; ++c) table_[c] = static_cast<uint8_t>(c * 7 + 3);
+  TestPicture mask = TestPicture::Bytes(800, 600, 0);
+  mask.bytes[0] = 40;
+  mask.bytes[1] = 41;
+  mask.bytes[2] = 255;
+  IntroImages.revealMask = mask.image;
+  const uint32_t in = 0x77000000u | Rgb(0x12, 0x34, 0x56);
+  FillFrame(in);
+  MaskReveal(40);
+  EXPECT_EQ(Pixel(0, 0), in);  // mask 40 is not above level 40
+  const int l = 40;
+  int b = table_[0x12 | l];
+  int g = table_[b | l];
+  int r = table_[g | l];
+  EXPECT_EQ(Pixel(1, 0), 0x77000000u | Rgb(r, g, b));
+  EXPECT_EQ(Pixel(2, 0), Pixel(1, 0));
+  EXPECT_EQ(Pixel(3, 0), in);
+}
+
+TEST_F(IntroEffectsTest, AllZeroMaskShowsEverythingFromTheFirstFrame) {
+  TestPicture mask = TestPicture::Bytes(800, 600, 0);
+  IntroImages.revealMask = mask.image;
+  PatternFrame();
+  std::vector<uint32_t> before(FrameBuffer, FrameBuffer + kScreenPixels);
+  MaskReveal(0);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), FrameBuffer));
+}
+
+TEST_F(IntroEffectsTest, WarpWithZeroOrNegativeAmplitudeLeavesEveryRow) {
+  PatternFrame();
+  std::vector<uint32_t> before(FrameBuffer, FrameBuffer + kScreenPixels);
+  std::memcpy(SnapshotBuffer, FrameBuffer, kScreenPixels * sizeof(uint32_t));
+  for (const WarpBand& band : WarpBandTable) Warp(0, band.firstRow, band.lastRow, false);
+  Warp(15, WarpBandTable[0].firstRow, WarpBandTable[0].lastRow, true);  // the first band divides by 16
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), FrameBuffer));
+  // A negative amplitude does not even read the snapshot.
+  std::memset(SnapshotBuffer, 0, kScreenPixels * sizeof(uint32_t));
+  for (const WarpBand& band : WarpBandTable) Warp(-125, band.firstRow, band.lastRow, false);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), FrameBuffer));
+}
+
+TEST_F(IntroEffectsTest, WarpPinchesOnlyTheRowsOfItsBand) {
+  PatternFrame();
+  std::memcpy(SnapshotBuffer, FrameBuffer, kScreenPixels * sizeof(uint32_t));
+  std::vector<uint32_t> before(FrameBuffer, FrameBuffer + kScreenPixels);
+  const WarpBand band = WarpBandTable[3];
+  Warp(125, band.firstRow, band.lastRow, false);
+  int pinched = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    bool same = std::equal(before.begin() + y * 800, before.begin() + (y + 1) * 800, FrameBuffer + y * 800);
+    if (y < band.firstRow || y > band.lastRow) {
+      EXPECT_TRUE(same) << "row " << y;
+    }
+    if (!same) {
+      ++pinched;
+      EXPECT_EQ(Pixel(0, y), 0u) << "row " << y;
+      EXPECT_EQ(Pixel(799, y), 0u) << "row " << y;
+    }
+  }
+  EXPECT_GT(pinched, (band.lastRow - band.firstRow) / 2);
+}
+
+TEST_F(IntroEffectsTest, RowWarpSpreadsTheSnapshotRowBetweenBlackMargins) {
+  for (int x = 0; x < 800; ++x) SnapshotBuffer[300 * 800 + x] = static_cast<uint32_t>(x + 1);
+  FillFrame(0xFFFFFF);
+  RowWarp(300, 100);
+  for (int x = 0; x < 100; ++x) {
+    EXPECT_EQ(Pixel(x, 300), 0u);
+    EXPECT_EQ(Pixel(799 - x, 300), 0u);
+  }
+  // The 600 middle pixels read the snapshot at three quarters of their distance from the margin.
+  for (int k = 0; k < 600; ++k) ASSERT_EQ(Pixel(100 + k, 300), static_cast<uint32_t>(k * 3 / 4 + 1)) << k;
+  EXPECT_EQ(Pixel(400, 299), 0xFFFFFFu);
+  // Shifts of half the width or more, and rows off the screen, change nothing.
+  RowWarp(301, 400);
+  RowWarp(600, 10);
+  RowWarp(-1, 10);
+  EXPECT_EQ(Pixel(0, 301), 0xFFFFFFu);
+}
+
+TEST_F(IntroEffectsTest, ThePinchOfALongPulseIsNegativeAndLeavesTheFrame) {
+  IntroStart();
+  IntroUpdate(4000);
+  Intro.pulseTime = 1400;  // an update longer than a second left it above 1000
+  Intro.warpBand = 4;
+  TestPicture title = TestPicture::Words(800, 600, Rgb(1, 2, 3));
+  IntroImages.introPicture = title.image;
+  for (int32_t& phase : Intro.bandPhase) phase = 0;
+  auto differing = [] {
+    int n = 0;
+    for (int i = 0; i < kScreenPixels; ++i) n += FrameBuffer[i] != Rgb(1, 2, 3);
+    return n;
+  };
+  // A title everywhere, identity bands and no star colours: only a pinch could change the frame.
+  IntroRender();
+  EXPECT_EQ(differing(), 0);
+  Intro.pulseTime = 400;
+  IntroRender();
+  EXPECT_GT(differing(), 0);
+}
+
+TEST_F(IntroEffectsTest, MissingOrSmallPicturesAreClippedNotOverread) {
+  // Pictures a few pixels in size (or none at all) in every combination of phases.
+  TestPicture start = TestPicture::Words(10, 5, Rgb(9, 9, 9));
+  TestPicture title = TestPicture::Words(3, 700, Rgb(1, 1, 1));
+  TestPicture stars = TestPicture::Words(7, 7, Rgb(200, 200, 200));
+  TestPicture mask = TestPicture::Bytes(5, 900, 255);
+  TestPicture strip = TestPicture::Words(100, 4, Rgb(5, 6, 7));
+  TestPicture wrongMask = TestPicture::Words(800, 600, 0xFFFFFF);  // 32-bit where bytes were wanted
+  for (int set = 0; set < 3; ++set) {
+    SetUp();
+    if (set == 1) {
+      IntroImages.startPicture = start.image;
+      IntroImages.introPicture = title.image;
+      IntroImages.starColours = stars.image;
+      IntroImages.revealMask = mask.image;
+      IntroImages.scrollStrip = strip.image;
+    } else if (set == 2) {
+      IntroImages.revealMask = wrongMask.image;
+    }
+    IntroStart();
+    FillFrame(Rgb(50, 60, 70));
+    IntroRender();
+    if (set == 1) {
+      EXPECT_EQ(Pixel(7, 2), Rgb(8, 8, 8)) << "start picture, through the trail pass";
+      EXPECT_EQ(Pixel(20, 20), Rgb(63, 45, 54)) << "beyond the start picture the frame stays";
+      EXPECT_EQ(Pixel(3, 0), 0u) << "hidden by the narrow mask";
+    }
+    IntroUpdate(5000);
+    Intro.scrollPos = 0;
+    IntroRender();
+    if (set == 1) {
+      EXPECT_EQ(Pixel(50, 581), Rgb(5, 6, 7)) << "the strip's own rows";
+      EXPECT_NE(Pixel(50, 585), Rgb(5, 6, 7)) << "below the short strip";
+    }
+    for (int i = 0; i < 30; ++i) {
+      IntroUpdate(10);
+      IntroRender();
+    }
+  }
+}
+
+TEST_F(IntroEffectsTest, TheFadeInStartsEachFrameFromTheStartPicture) {
+  TestPicture start = TestPicture::Words(800, 600, Rgb(0, 80, 160));
+  TestPicture mask = TestPicture::Bytes(800, 600, 0);
+  mask.bytes[123] = 255;  // the last pixel to appear
+  IntroImages.startPicture = start.image;
+  IntroImages.revealMask = mask.image;
+  IntroStart();
+  PatternFrame();
+  IntroRender();
+  // Trail pass: R = B, G = R, B = G at 234/256; bands at phase 0 leave it; no star colours.
+  const uint32_t shown = Rgb((160 * 234) >> 8, 0, (80 * 234) >> 8);
+  int differing = 0;
+  for (int i = 0; i < kScreenPixels; ++i)
+    if (i != 123 && FrameBuffer[i] != shown) ++differing;
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(FrameBuffer[123], 0u);  // row 0 of the table is zero: still hidden
+}
+
+}  // namespace

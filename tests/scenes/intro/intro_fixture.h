@@ -1,0 +1,108 @@
+// A clean intro for each test: zeroed buffers, no pictures, a colour table of
+// the test's own and a fixed random seed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "gfxlib/colour_table.h"
+#include "scenes/intro/intro_state.h"
+#include "shell/control_block.h"
+#include "shell/random.h"
+
+// A picture the test owns; the Image only points into it.
+struct TestPicture {
+  std::vector<uint32_t> words;
+  std::vector<uint8_t> bytes;
+  Image image;
+
+  static TestPicture Words(int width, int height, uint32_t fill) {
+    TestPicture p;
+    p.words.assign(static_cast<size_t>(width) * height, fill);
+    p.image.format = 2;
+    p.image.width = width;
+    p.image.height = height;
+    p.image.pixels = reinterpret_cast<uint8_t*>(p.words.data());
+    return p;
+  }
+  static TestPicture Bytes(int width, int height, uint8_t fill) {
+    TestPicture p;
+    p.bytes.assign(static_cast<size_t>(width) * height, fill);
+    p.image.format = 1;
+    p.image.width = width;
+    p.image.height = height;
+    p.image.pixels = p.bytes.data();
+    return p;
+  }
+};
+
+// The shape the game's table has: row w scales by w / 127, the rows above 127 brighten.
+inline std::vector<uint8_t> BlendTable() {
+  std::vector<uint8_t> table(kColourTableRows * 256);
+  for (int w = 0; w < 128; ++w)
+    for (int c = 0; c < 256; ++c) table[w * 256 + c] = static_cast<uint8_t>((c * w + 63) / 127);
+  for (int w = 128; w < 256; ++w)
+    for (int c = 0; c < 256; ++c) table[w * 256 + c] = static_cast<uint8_t>(c + (255 - c) * (w - 127) / 128);
+  for (int k = 0; k < 128; ++k) std::memcpy(&table[(256 + k) * 256], &table[(127 - k) * 256], 256);
+  return table;
+}
+
+inline uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+
+// How many NextRandom values were drawn between two generator states (up to `limit`), or -1.
+inline int DrawsBetween(uint32_t before, uint32_t after, int limit = 64) {
+  uint32_t state = before;
+  for (int n = 0; n <= limit; ++n) {
+    if (state == after) return n;
+    state = state * 214013u + 2531011u;
+  }
+  return -1;
+}
+
+// The k-th value (1 = the next) NextRandom will give from the generator state.
+inline int DrawAhead(uint32_t state, int k) {
+  int value = 0;
+  for (int n = 0; n < k; ++n) {
+    state = state * 214013u + 2531011u;
+    value = static_cast<int>((state >> 16) & 0x7FFF);
+  }
+  return value;
+}
+
+class IntroTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AllocateFrameBuffers());
+    std::memset(FrameBuffer, 0, kScreenPixels * sizeof(uint32_t));
+    std::memset(SnapshotBuffer, 0, kScreenPixels * sizeof(uint32_t));
+    savedTable_ = ColourTable;
+    table_ = BlendTable();
+    ColourTable = table_.data();
+    IntroImages = IntroPictures{};
+    Intro = IntroState{};
+    for (Star& star : Stars) star = Star{};
+    lastStarPass = 0xFFFFFFFF;
+    starFieldStarted = false;
+    FrameClock = 0;
+    Control = ControlBlock{};
+    SeedRandom(12345);
+  }
+  void TearDown() override {
+    ColourTable = savedTable_;
+    IntroImages = IntroPictures{};
+  }
+
+  uint32_t& Pixel(int x, int y) { return FrameBuffer[y * kScreenWidth + x]; }
+  void FillFrame(uint32_t word) {
+    for (int i = 0; i < kScreenPixels; ++i) FrameBuffer[i] = word;
+  }
+  // A frame whose every pixel differs from its neighbours.
+  void PatternFrame() {
+    for (int i = 0; i < kScreenPixels; ++i) FrameBuffer[i] = (static_cast<uint32_t>(i) * 2654435761u) & 0xFFFFFF;
+  }
+
+  std::vector<uint8_t> table_;
+  uint8_t* savedTable_ = nullptr;
+};
