@@ -1,6 +1,5 @@
 #include "osc/outgoing.h"
 
-#include <bit>
 #include <cstdio>
 
 #include "osc/local_sounds.h"
@@ -29,24 +28,31 @@ struct Peer {
 Peer gAirJets;  // the air-jet controller, which also takes the player events
 Peer gSound;    // the sound computer
 
-// One message with one 32-bit argument, sent at once. An address that does
-// not fit is not sent at all: a cut address would reach another receiver.
-void SendOne(Peer* peer, const char* format, const char* name, char tag, uint32_t bits) {
+// Starts the peer's one message. An address that does not fit is not sent at
+// all: a cut address would reach another receiver.
+bool StartMessage(Peer* peer, const char* format, const char* name, const char* tags) {
   char address[kAddressBytes];
   int length = std::snprintf(address, sizeof address, format, name);
   if (length < 0 || static_cast<size_t>(length) >= sizeof address) {
     TraceLog("OscPacket->WriteAddress: address for '%s' too long, not sent", name);
-    return;
+    return false;
   }
   ResetPacket(&peer->packet);
   WriteAddress(&peer->packet, address);
-  if (peer->typed) WriteTypeTags(&peer->packet, tag == 'f' ? ",f" : ",i");
-  WriteIntArg(&peer->packet, static_cast<int32_t>(bits));
-  SendPacket(&peer->sender, &peer->packet);
+  if (peer->typed) WriteTypeTags(&peer->packet, tags);
+  return true;
 }
 
 void SendInt(Peer* peer, const char* format, const char* name, int32_t value) {
-  SendOne(peer, format, name, 'i', static_cast<uint32_t>(value));
+  if (!StartMessage(peer, format, name, ",i")) return;
+  WriteIntArg(&peer->packet, value);
+  SendPacket(&peer->sender, &peer->packet);
+}
+
+void SendFloat(Peer* peer, const char* format, const char* name, float value) {
+  if (!StartMessage(peer, format, name, ",f")) return;
+  WriteFloatArg(&peer->packet, value);
+  SendPacket(&peer->sender, &peer->packet);
 }
 
 void OpenPeer(Peer* peer, int32_t port, const std::string& host, bool typed) {
@@ -97,7 +103,7 @@ void SendSoundCue(const char* name, float value) {
     SetLocalCueVolume(name, value);
     return;
   }
-  SendOne(&gSound, "/mezrin/level1/%s", name, 'f', std::bit_cast<uint32_t>(value));
+  SendFloat(&gSound, "/mezrin/level1/%s", name, value);
 }
 
 void RegisterOscSettings() {
