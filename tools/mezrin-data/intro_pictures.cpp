@@ -281,26 +281,27 @@ bool BuildStarColours(const std::string& path) {
       Colour hue{0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::cos(angle - 2.1f),
                  0.5f + 0.5f * std::cos(angle + 2.1f)};
       // Keep every channel well lit so each star reads as a bright point with a tint.
-      Colour rows = Scale(Mix(Colour{1, 1, 1}, hue, 0.55f), bright);
+      Colour rows = Scale(Mix(Colour{1, 1, 1}, hue, 0.8f), bright);
       picture.At(x, y) = ToWord(Colour{128 + rows.r * 127, 128 + rows.g * 127, 128 + rows.b * 127});
     }
   return Save(path, picture);
 }
 
-// The reveal order: two spiral arms sweeping outward from the title, frayed
-// by noise, ranked so that the same share of the screen appears every
-// millisecond of the fade-in.
+// The reveal order: a wide oval opening from the title, then two spiral arms
+// sweeping out to the corners, frayed by noise; ranked so that the same share
+// of the screen appears every millisecond of the fade-in.
 bool BuildRevealMask(const std::string& path) {
   std::vector<float> order(static_cast<size_t>(kWidth) * kHeight);
-  const float maxRadius = std::hypot(400.0f, 350.0f);
+  const float maxRadius = std::hypot(400.0f / 480.0f, 350.0f / 190.0f);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       float dx = x - 400.0f, dy = y - kTitleCentreY;
-      float radius = std::hypot(dx, dy) / maxRadius;
+      // Measured in the title's own proportions, so its letters come through together.
+      float radius = std::hypot(dx / 480.0f, dy / 190.0f) / maxRadius;
       float sweep = (std::atan2(dx, -dy) / (2 * std::numbers::pi_v<float>)) + 0.5f;  // 0..1 clockwise
-      float arm = std::fmod(sweep * 2.0f + radius * 1.6f, 1.0f);
+      float arm = std::fmod(sweep * 2.0f + radius * 1.6f, 1.0f) * Smooth(0.3f, 0.6f, radius);
       float noise = FractalNoise(x / 40.0f, y / 40.0f, 4, 5) - 0.5f;
-      order[static_cast<size_t>(y) * kWidth + x] = radius * 0.72f + arm * 0.28f + noise * 0.16f;
+      order[static_cast<size_t>(y) * kWidth + x] = radius * 0.75f + arm * 0.25f + noise * 0.12f;
     }
   std::vector<size_t> rank(order.size());
   for (size_t i = 0; i < rank.size(); ++i) rank[i] = i;
