@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -148,4 +149,10 @@ int32_t UDPListener::BoundPort() const {
   socklen_t length = sizeof local;
   if (socket_ < 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &length) != 0) return 0;
   return ntohs(local.sin_port);
+}
+
+bool UDPListener::WaitForDatagram(int32_t timeoutMs) const {
+  if (socket_ < 0) return false;
+  pollfd waiting{socket_, POLLIN, 0};
+  return ::poll(&waiting, 1, timeoutMs) == 1;
 }

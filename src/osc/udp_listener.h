@@ -34,6 +34,9 @@ class UDPListener {
   // 0, or -1 when the socket could not be switched to non-blocking receives.
   int32_t SetNonBlocking();
   void SetCloseWait(int32_t milliseconds) { closeWait_ = milliseconds; }
+  // True once a datagram is waiting, within timeoutMs. The game never waits;
+  // tools and tests that just sent something do.
+  bool WaitForDatagram(int32_t timeoutMs) const;
 
   // The local port the socket is bound to, 0 while it is not.
   int32_t BoundPort() const;

@@ -53,7 +53,7 @@ class LinkTest : public ::testing::Test {
 
   void Send(const Bytes& datagram) {
     ASSERT_TRUE(tracker_.SendTo(port_, datagram));
-    usleep(5000);  // loopback delivery
+    ASSERT_TRUE(LinkListener().WaitForDatagram(2000));
   }
   int SendAndPoll(const Bytes& datagram) {
     Send(datagram);
@@ -180,7 +180,8 @@ TEST_F(LinkTest, ABundleActsOnItsLastAddressWithEveryArgument) {
 
 TEST_F(LinkTest, SixteenWaitingDatagramsTakeTwoPasses) {
   for (int i = 0; i < 16; ++i) ASSERT_TRUE(tracker_.SendTo(port_, Xy(static_cast<float>(100 + i), 128)));
-  usleep(20000);
+  ASSERT_TRUE(LinkListener().WaitForDatagram(2000));
+  usleep(50000);  // loopback keeps the order; the last one follows the first at once
   // A main-loop pass polls at most fifteen times, stopping at the first 0.
   auto pass = [] {
     int handled = 0;
@@ -215,7 +216,7 @@ TEST_F(LinkTest, AllowedSendersKeepStrangersOut) {
   EXPECT_EQ(PollInstallationLink(), 0);
   EXPECT_EQ(PlayerPosition.x, 128.0f);
   ASSERT_TRUE(tracker.SendTo(port_, Xy(100, 100)));
-  usleep(5000);
+  ASSERT_TRUE(LinkListener().WaitForDatagram(2000));
   EXPECT_EQ(PollInstallationLink(), 1);
   EXPECT_EQ(PlayerPosition.x, 72.0f);
 }

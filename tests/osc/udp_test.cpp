@@ -28,12 +28,8 @@ class ListenerTest : public ::testing::Test {
   // Sends the datagram and waits until the listener's socket has it.
   int32_t SendAndReceive(const Bytes& data, OscMessage* message) {
     EXPECT_TRUE(peer_.SendTo(port_, data));
-    int32_t result = 0;
-    for (int tries = 0; tries < 200 && result == 0; ++tries) {
-      result = listener_.ReceiveDatagram(message);
-      if (result == 0) usleep(1000);
-    }
-    return result;
+    EXPECT_TRUE(listener_.WaitForDatagram(2000));
+    return listener_.ReceiveDatagram(message);
   }
 
   UDPListener listener_{9000};
@@ -84,7 +80,8 @@ TEST_F(ListenerTest, ADatagramLargerThanTheBufferIsLost) {
   TraceCapture trace;
   EXPECT_TRUE(peer_.SendTo(port_, big));
   EXPECT_TRUE(peer_.SendTo(port_, Str("/next") + Int(2)));
-  usleep(20000);
+  ASSERT_TRUE(listener_.WaitForDatagram(2000));
+  usleep(20000);  // the second datagram follows the first at once
   EXPECT_EQ(listener_.ReceiveDatagram(&message), 0);
   EXPECT_TRUE(trace.Contains("UDPListener->listen: recvfrom() failed (" + std::to_string(EMSGSIZE) + ")\n"));
   EXPECT_EQ(message.address, "");
@@ -102,7 +99,8 @@ TEST_F(ListenerTest, OnlyAllowedSendersGetThrough) {
   TraceCapture trace;
   EXPECT_TRUE(peer_.SendTo(port_, Str("/stranger") + Int(1)));
   EXPECT_TRUE(tracker.SendTo(port_, Str("/tracker") + Int(2)));
-  usleep(20000);
+  ASSERT_TRUE(listener_.WaitForDatagram(2000));
+  usleep(20000);  // the second datagram follows the first at once
   // The stranger's datagram is dropped and the tracker's, waiting behind it, taken.
   EXPECT_EQ(listener_.ReceiveDatagram(&message), 1);
   EXPECT_EQ(message.address, "/tracker");
@@ -112,7 +110,7 @@ TEST_F(ListenerTest, OnlyAllowedSendersGetThrough) {
   listener_.SetAllowedSenders({"not-an-address"});
   EXPECT_TRUE(trace.Contains("UDPListener->listen: bad allowed sender address 'not-an-address'"));
   EXPECT_TRUE(tracker.SendTo(port_, Str("/tracker") + Int(3)));
-  usleep(20000);
+  ASSERT_TRUE(listener_.WaitForDatagram(2000));
   EXPECT_EQ(listener_.ReceiveDatagram(&message), 0);
 }
 
