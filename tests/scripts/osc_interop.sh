@@ -25,12 +25,12 @@ oscdump -L "$jets" >"$work/jets.txt" 2>&1 &
 pids+=($!)
 
 "$game" --headless --realtime --control installation --listen-port "$listen" --listen-address 127.0.0.1 \
-  --air-jet-port "$jets" --air-jet-typed --sound-port "$sound" --log-state "$work/state.log" --frames 500 \
+  --air-jet-port "$jets" --air-jet-typed --sound-port "$sound" --log-state "$work/state.log" --frames 800 \
   >"$work/game.out" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
 "$game" --headless --realtime --control installation --listen-port "$stranger" --allow-sender 127.0.0.2 \
-  --air-jet-port "$jets2" --sound-port "$sound" --log-state "$work/stranger.log" --frames 300 \
+  --air-jet-port "$jets2" --sound-port "$sound" --log-state "$work/stranger.log" --frames 200 \
   >"$work/stranger.out" 2>&1 &
 stranger_pid=$!
 pids+=($stranger_pid)
@@ -53,6 +53,13 @@ expect() {
 
 send() { oscsend localhost "$listen" "$@" || fail "oscsend $*"; }
 
+# The stranger's messages go first, while the limited game surely runs; it must
+# keep running well past them for its log to show that they changed nothing.
+oscsend localhost "$stranger" /mezrin/player1/xy ff 100 100 || fail "oscsend to the limited game"
+oscsend localhost "$stranger" /mezrin/restart i 2 || fail "oscsend to the limited game"
+sleep 0.2
+stranger_lines=$(wc -l <"$work/stranger.log")
+
 send /mezrin/player1/xy ff 100 100
 expect '"px":72,"py":156,"cx":128,"cy":128' "xy 100 100 doubles x and mirrors y"
 send /mezrin/calibrate i 1
@@ -69,11 +76,9 @@ printf '#bundle\0\0\0\0\0\0\0\0\1\0\0\0\30/mezrin/restart\0,i\0\0\0\0\0\1' >/dev
   fail "cannot send the bundle"
 expect '"scene":1,' "a bundle's restart into level 1"
 
-oscsend localhost "$stranger" /mezrin/player1/xy ff 100 100 || fail "oscsend to the limited game"
-oscsend localhost "$stranger" /mezrin/restart i 2 || fail "oscsend to the limited game"
-
 wait "$game_pid" || fail "the game exited $?: $(cat "$work/game.out")"
 wait "$stranger_pid" || fail "the limited game exited $?"
+[ "$(wc -l <"$work/stranger.log")" -gt $((stranger_lines + 20)) ] || fail "the limited game ended too soon"
 grep -q '"px":72' "$work/stranger.log" && fail "a stranger's position reached a game that allows only 127.0.0.2"
 grep -q '"scene":2' "$work/stranger.log" && fail "a stranger's restart reached a game that allows only 127.0.0.2"
 
