@@ -8,7 +8,7 @@
 #include "gfxlib/image_files.h"
 #include "gfxlib/image_writers.h"
 #include "pack_check.h"
-#include "pack_parts.h"
+#include "pack_build.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ int Usage() {
 }
 
 int Build(const std::string& dir) {
-  const bool ok = BuildSharedFiles(dir) && BuildIntroPictures(dir) && BuildSounds(dir);
-  if (!ok) {
+  if (!BuildPack(dir)) {
     std::fprintf(stderr, "mezrin-data: the pack in %s is incomplete\n", dir.c_str());
     return 1;
   }

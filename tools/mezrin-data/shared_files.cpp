@@ -1,4 +1,5 @@
 // BuildSharedFiles: the colour table and the text image every scene shares.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -26,7 +27,17 @@ bool PaintTextLine(const TextLine& line, int band, std::vector<uint32_t>* words)
     if (!RenderText(line.text, size, FontFace::kSansBold, &text)) return false;
     if (text.width <= kTextImageWidth - 8) break;
   }
-  const int left = (kTextImageWidth - text.width) / 2;
+  // Centred by the ink rather than the advance, so a line ending in "!" or
+  // a wide letter does not look pushed aside.
+  int inkLeft = text.width, inkRight = -1;
+  for (int y = 0; y < text.height; ++y)
+    for (int x = 0; x < text.width; ++x)
+      if (text.coverage[static_cast<size_t>(y) * text.width + x] != 0) {
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x);
+      }
+  if (inkRight < 0) return true;
+  const int left = (kTextImageWidth - (inkRight - inkLeft + 1)) / 2 - inkLeft;
   const int top = band * kTextLineHeight + (kTextLineHeight - text.height) / 2 + 1;
   for (int y = 0; y < text.height; ++y) {
     const int row = top + y;

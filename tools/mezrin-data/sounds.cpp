@@ -21,7 +21,8 @@ bool BuildSounds(const std::string& packDir) {
   std::atomic<bool> ok{true};
   auto worker = [&] {
     for (int i = next++; i < kPackSoundCount; i = next++) {
-      if (!WriteMp3(paths[i], RenderPackSound(PackSoundTable()[i]))) {
+      const PackSound& sound = PackSoundTable()[i];
+      if (!WriteMp3(paths[i], RenderPackSound(sound), sound.looping)) {
         std::fprintf(stderr, "mezrin-data: cannot write %s\n", paths[i].c_str());
         ok = false;
       }

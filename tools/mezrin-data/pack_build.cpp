@@ -1,0 +1,7 @@
+#include "pack_build.h"
+
+#include "pack_parts.h"
+
+bool BuildPack(const std::string& packDir) {
+  return BuildSharedFiles(packDir) && BuildIntroPictures(packDir) && BuildSounds(packDir);
+}
