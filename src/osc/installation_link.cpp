@@ -34,8 +34,8 @@ void HandlePosition(const OscMessage& message) {
   if (Control.bannerShown != 0) PlayerCentre.cx = CalibratedCentre(x, PlayerCentre.cx);
   PlayerPosition.y = y;
   if (Control.bannerShown != 0) PlayerCentre.cy = CalibratedCentre(y, PlayerCentre.cy);
-  // The installation's mapping: x's distance from the centre doubled, y mirrored
-  // about the x centre. The tracked area and the game's feel are tuned to it.
+  // The installation's mapping, kept as it always was: x's distance from the
+  // centre doubled, y mirrored about the x centre (cx, not cy).
   PlayerPosition.x = 2 * x - PlayerCentre.cx;
   PlayerPosition.y = PlayerCentre.cx - (y - PlayerCentre.cy);
 }
