@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "shell/control_block.h"
 #include "shell/random.h"
@@ -62,7 +65,7 @@ inline uint32_t SaturatingAdd(uint32_t target, uint32_t source) {
   return sum | ((carry >> 7) * 0xFF);
 }
 
-void AddRow(uint32_t* to, const uint32_t* from, int32_t n) {
+void AddRowSse2(uint32_t* to, const uint32_t* from, int32_t n) {
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
@@ -73,6 +76,42 @@ void AddRow(uint32_t* to, const uint32_t* from, int32_t n) {
   }
 #endif
   for (; i < n; ++i) to[i] = SaturatingAdd(to[i], from[i]);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void AddRowAvx2(uint32_t* to, const uint32_t* from, int32_t n) {
+  int32_t i = 0;
+  const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+  for (; i + 8 <= n; i += 8) {
+    __m256i source = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)), colour);
+    __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_adds_epu8(target, source));
+  }
+  AddRowSse2(to + i, from + i, n - i);
+}
+#endif
+
+void AddRow(uint32_t* to, const uint32_t* from, int32_t n) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return AddRowAvx2(to, from, n);
+#endif
+  AddRowSse2(to, from, n);
+}
+
+void KeyedRow(uint32_t* to, const uint32_t* from, int32_t n, uint32_t key) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i keys = _mm_set1_epi32(static_cast<int32_t>(key));
+  for (; i + 4 <= n; i += 4) {
+    __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+    __m128i keep = _mm_cmpeq_epi32(source, keys);
+    __m128i merged = _mm_or_si128(_mm_and_si128(keep, target), _mm_andnot_si128(keep, source));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), merged);
+  }
+#endif
+  for (; i < n; ++i) to[i] = from[i] != key ? from[i] : to[i];
 }
 
 }  // namespace
@@ -95,9 +134,7 @@ void BlitKeyed(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, i
                uint32_t key) {
   BlitRect rect;
   if (!ClipBlit(x, y, w, h, image, sx, sy, &rect)) return;
-  ForEachBlitRow(rect, image, [key](uint32_t* to, const uint32_t* from, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) to[i] = from[i] != key ? from[i] : to[i];
-  });
+  ForEachBlitRow(rect, image, [key](uint32_t* to, const uint32_t* from, int32_t n) { KeyedRow(to, from, n, key); });
 }
 
 void PutPixel(int32_t x, int32_t y, uint32_t colour) {

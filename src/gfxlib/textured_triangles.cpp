@@ -66,6 +66,37 @@ inline uint32_t BlendTexel(uint32_t screen, uint32_t texel) {
   return (screen & 0xFF000000u) | (red << 16) | (green << 8) | blue;
 }
 
+struct SpanWalk {
+  const uint32_t* texels;
+  int32_t stride, maxColumn, maxRow;
+  uint32_t* screen;
+  uint32_t u, v, z, du, dv, dz;  // 16.16
+
+  template <bool kBlend, bool kUnitDepth>
+  void Run(int64_t first, int64_t last) const {
+    uint32_t u = this->u, v = this->v, z = this->z;
+    for (int64_t column = first; column <= last; ++column, u += du, v += dv, z += dz) {
+      int32_t tx, ty;
+      if constexpr (kUnitDepth) {
+        tx = static_cast<int32_t>(u) >> 16;
+        ty = static_cast<int32_t>(v) >> 16;
+      } else {
+        int32_t depth = static_cast<int32_t>(z);
+        // 1/depth at or below zero is a point at or behind the eye: nothing to show.
+        if (depth <= 0) continue;
+        tx = static_cast<int32_t>(u) / depth;
+        ty = static_cast<int32_t>(v) / depth;
+      }
+      size_t row = static_cast<size_t>(std::clamp(ty, 0, maxRow));
+      uint32_t texel = texels[row * stride + std::clamp(tx, 0, maxColumn)];
+      if constexpr (kBlend)
+        screen[column] = BlendTexel(screen[column], texel);
+      else if (texel != 0)
+        screen[column] = texel;
+    }
+  }
+};
+
 }  // namespace
 
 void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend) {
@@ -138,19 +169,18 @@ void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, 
   uint32_t du = static_cast<uint32_t>(SaturatingTrunc(duz * 65536));
   uint32_t dv = static_cast<uint32_t>(SaturatingTrunc(dvz * 65536));
   uint32_t dz = static_cast<uint32_t>(SaturatingTrunc(diz * 65536));
-  const uint32_t* texels = ImageWords(*texture);
-  const int32_t maxColumn = texture->width - 1, maxRow = texture->height - 1;
-  uint32_t* screen = FrameBuffer + rowStart;
-  for (int64_t column = first; column <= last; ++column, u += du, v += dv, z += dz) {
-    int32_t depth = static_cast<int32_t>(z);
-    // 1/depth at or below zero is a point at or behind the eye: nothing to show.
-    if (depth <= 0) continue;
-    int32_t tx = std::clamp(static_cast<int32_t>(u) / depth, 0, maxColumn);
-    int32_t ty = std::clamp(static_cast<int32_t>(v) / depth, 0, maxRow);
-    uint32_t texel = texels[static_cast<size_t>(ty) * texture->width + tx];
-    if (blend != 0)
-      screen[column] = BlendTexel(screen[column], texel);
-    else if (texel != 0)
-      screen[column] = texel;
-  }
+  SpanWalk walk{ImageWords(*texture), texture->width, texture->width - 1, texture->height - 1,
+                FrameBuffer + rowStart, u, v, z, du, dv, dz};
+  // Depth 1 all along (every rotated image): Z is exactly 1.0 in 16.16 and
+  // the division is a shift; clamping at column 0 hides that a negative value
+  // rounds down instead of toward zero.
+  bool unitDepth = dz == 0 && z == 65536;
+  if (blend != 0 && unitDepth)
+    walk.Run<true, true>(first, last);
+  else if (blend != 0)
+    walk.Run<true, false>(first, last);
+  else if (unitDepth)
+    walk.Run<false, true>(first, last);
+  else
+    walk.Run<false, false>(first, last);
 }
