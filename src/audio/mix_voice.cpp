@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
+#include "audio/mix_kernels.h"
 #include "audio/mixer.h"
 
 namespace {
 
-// Interpolation weights have 15 bits, so a sample difference times a weight
-// stays inside 32 bits.
-constexpr int kFractionShift = 17;
-constexpr int32_t kFractionMask = 0x7FFF;
+// Interpolation weights and gains are applied with 14 bits, so that both
+// factors of every product fit in 16 bits (the vectorised loops rely on it).
+constexpr int kFractionShift = 18;
+constexpr int32_t kFractionMask = 0x3FFF;
 
-inline int32_t Lerp(int32_t a, int32_t b, int32_t fraction) { return a + (((b - a) * fraction) >> 15); }
+inline int32_t Lerp(int32_t a, int32_t b, int32_t fraction) { return (a * (16384 - fraction) + b * fraction) >> 14; }
 
 // A gain in 24-bit fixed point applied to a 16-bit sample.
-inline int32_t Scale(int32_t sample, int32_t gain) { return (sample * (gain >> 9)) >> 15; }
+inline int32_t Scale(int32_t sample, int32_t gain) { return (sample * (gain >> 10)) >> 14; }
 
 int64_t StepFor(int32_t frequency) { return (static_cast<int64_t>(frequency) << 32) / kMixRate; }
 
@@ -30,22 +31,40 @@ void Gain::SetTarget(int32_t newTarget, int32_t frames) {
   delta = (target - value) / frames;
 }
 
-void ApplyMaster(Gain* master, const int32_t* mix, int16_t* out, size_t frames) {
+void ApplyMaster(Gain* master, const int32_t* mixLeft, const int32_t* mixRight, int16_t* out, size_t frames) {
   size_t i = 0;
   for (; i < frames && master->framesLeft > 0; ++i) {
-    out[2 * i] = Saturate16((static_cast<int64_t>(mix[2 * i]) * master->value) >> 24);
-    out[2 * i + 1] = Saturate16((static_cast<int64_t>(mix[2 * i + 1]) * master->value) >> 24);
+    out[2 * i] = Saturate16((static_cast<int64_t>(mixLeft[i]) * master->value) >> 24);
+    out[2 * i + 1] = Saturate16((static_cast<int64_t>(mixRight[i]) * master->value) >> 24);
     master->value += master->delta;
     if (--master->framesLeft == 0) master->value = master->target;
   }
   const int64_t level = master->value;
+  if (level == kUnityGain && VectorKernelsAvailable()) {
+    const size_t whole = i + ((frames - i) & ~size_t{7});
+    SaturateInterleaveVector(mixLeft + i, mixRight + i, out + 2 * i, whole - i);
+    i = whole;
+  }
   for (; i < frames; ++i) {
-    out[2 * i] = Saturate16((mix[2 * i] * level) >> 24);
-    out[2 * i + 1] = Saturate16((mix[2 * i + 1] * level) >> 24);
+    out[2 * i] = Saturate16((mixLeft[i] * level) >> 24);
+    out[2 * i + 1] = Saturate16((mixRight[i] * level) >> 24);
   }
 }
 
-void MixVoice::Prepare(const DecodedSound* sampleSound) {
+SampleData SampleDataFrom(const DecodedSound& sound) {
+  SampleData data;
+  data.frames = sound.Frames();
+  data.channels = sound.channels;
+  data.rate = sound.rate;
+  data.planes.assign(static_cast<size_t>(sound.channels) * (data.frames + SampleData::kPadding), 0);
+  for (int c = 0; c < sound.channels; ++c) {
+    int16_t* plane = data.planes.data() + static_cast<size_t>(c) * (data.frames + SampleData::kPadding);
+    for (size_t i = 0; i < data.frames; ++i) plane[i] = sound.samples[i * sound.channels + c];
+  }
+  return data;
+}
+
+void MixVoice::Prepare(const SampleData* sampleSound) {
   *this = MixVoice{};
   sound = sampleSound;
   frequency = sound->rate;
@@ -116,25 +135,65 @@ void MixVoice::AdvanceRamp(int32_t frames) {
   if (state == VoiceState::kFading) state = VoiceState::kIdle;
 }
 
+// Hands whole runs of eight frames to the vectorised loops and returns how
+// many frames they took; the state advances exactly as frame by frame.
+template <int kChannels>
+size_t MixVoice::MixVectorRuns(int32_t* mixLeft, int32_t* mixRight, size_t frames) {
+  if (!VectorKernelsAvailable()) return 0;
+  size_t done = 0;
+  while (frames - done >= 8) {
+    const size_t n = std::min((frames - done) & ~size_t{7}, kKernelRunFrames);
+    KernelRun run;
+    run.left = sound->Plane(0) + (position >> 32);
+    run.right = sound->Plane(kChannels - 1) + (position >> 32);
+    // Voices stream through samples far larger than the caches; fetch the
+    // frames of the next runs while this one is mixed.
+    for (int line = 2; line < 6; ++line) {
+      __builtin_prefetch(run.left + line * 64);
+      if constexpr (kChannels == 2) __builtin_prefetch(run.right + line * 64);
+    }
+    run.fraction = static_cast<uint32_t>(position) >> 8;
+    run.step = static_cast<int32_t>(step >> 8);
+    run.accel = rampLeft > 0 ? static_cast<int32_t>(stepDelta >> 8) : 0;
+    run.narrow = std::max(step, rampLeft > 0 ? stepTarget : step) <= (int64_t{2} << 32);
+    run.gainLeft = gainLeft;
+    run.gainRight = gainRight;
+    run.leftDelta = rampLeft > 0 ? deltaLeft : 0;
+    run.rightDelta = rampLeft > 0 ? deltaRight : 0;
+    if constexpr (kChannels == 1)
+      MixMonoVector(run, mixLeft + done, mixRight + done, n);
+    else
+      MixStereoVector(run, mixLeft + done, mixRight + done, n);
+    const int64_t frameCount = static_cast<int64_t>(n);
+    const int64_t accel = rampLeft > 0 ? stepDelta : 0;
+    position += static_cast<uint64_t>(frameCount * step + frameCount * (frameCount - 1) / 2 * accel);
+    if (rampLeft > 0) {
+      step += frameCount * stepDelta;
+      gainLeft += static_cast<int32_t>(frameCount) * deltaLeft;
+      gainRight += static_cast<int32_t>(frameCount) * deltaRight;
+    }
+    done += n;
+  }
+  return done;
+}
+
 // Frames whose position and the one after it both lie inside the sample,
 // with the glide (if any) not ending midway.
 template <int kChannels, bool kRamp>
-void MixVoice::MixRun(int32_t* mix, size_t frames) {
-  const int16_t* data = sound->samples.data();
+void MixVoice::MixRun(int32_t* mixLeft, int32_t* mixRight, size_t frames) {
+  const size_t vectored = MixVectorRuns<kChannels>(mixLeft, mixRight, frames);
+  const int16_t* leftPlane = sound->Plane(0);
+  const int16_t* rightPlane = sound->Plane(kChannels - 1);
   uint64_t pos = position;
   int64_t advance = step;
   int32_t left = gainLeft, right = gainRight;
-  for (size_t i = 0; i < frames; ++i) {
-    const int16_t* p = data + (pos >> 32) * kChannels;
+  for (size_t i = vectored; i < frames; ++i) {
+    const size_t at = pos >> 32;
     const int32_t fraction = static_cast<int32_t>(pos >> kFractionShift) & kFractionMask;
-    if constexpr (kChannels == 1) {
-      const int32_t s = Lerp(p[0], p[1], fraction);
-      mix[2 * i] += Scale(s, left);
-      mix[2 * i + 1] += Scale(s, right);
-    } else {
-      mix[2 * i] += Scale(Lerp(p[0], p[2], fraction), left);
-      mix[2 * i + 1] += Scale(Lerp(p[1], p[3], fraction), right);
-    }
+    const int32_t l = Lerp(leftPlane[at], leftPlane[at + 1], fraction);
+    const int32_t r = kChannels == 1 ? l : Lerp(rightPlane[at], rightPlane[at + 1], fraction);
+    mixLeft[i] += Scale(l, left);
+    mixRight[i] += Scale(r, right);
     pos += static_cast<uint64_t>(advance);
     if constexpr (kRamp) {
       advance += stepDelta;
@@ -151,8 +210,8 @@ void MixVoice::MixRun(int32_t* mix, size_t frames) {
 
 // The frame at the sample's end: wraps a loop to the start (interpolating
 // across the seam) or ends a one-shot.
-void MixVoice::MixEdgeFrame(int32_t* mix) {
-  const size_t length = sound->Frames();
+void MixVoice::MixEdgeFrame(int32_t* mixLeft, int32_t* mixRight) {
+  const size_t length = sound->frames;
   const uint64_t span = static_cast<uint64_t>(length) << 32;
   if (position >= span) {
     if (!loop) {
@@ -166,14 +225,13 @@ void MixVoice::MixEdgeFrame(int32_t* mix) {
   const bool hasNext = index + 1 < length || loop;
   const int32_t fraction = static_cast<int32_t>(position >> kFractionShift) & kFractionMask;
   const int channels = sound->channels;
-  const int16_t* data = sound->samples.data();
   int32_t s[2];
   for (int c = 0; c < channels; ++c) {
-    const int32_t a = data[index * channels + c];
-    s[c] = Lerp(a, hasNext ? data[next * channels + c] : 0, fraction);
+    const int16_t* plane = sound->Plane(c);
+    s[c] = Lerp(plane[index], hasNext ? plane[next] : 0, fraction);
   }
-  mix[0] += Scale(s[0], gainLeft);
-  mix[1] += Scale(s[channels - 1], gainRight);
+  *mixLeft += Scale(s[0], gainLeft);
+  *mixRight += Scale(s[channels - 1], gainRight);
   position += static_cast<uint64_t>(step);
   if (rampLeft > 0) {
     step += stepDelta;
@@ -183,26 +241,33 @@ void MixVoice::MixEdgeFrame(int32_t* mix) {
   }
 }
 
-void MixVoice::MixInto(int32_t* mix, size_t frames) {
-  const uint64_t lastPair = static_cast<uint64_t>(sound->Frames() - 1) << 32;
+void MixVoice::MixInto(int32_t* mixLeft, int32_t* mixRight, size_t frames) {
+  const uint64_t lastPair = static_cast<uint64_t>(sound->frames - 1) << 32;
   size_t done = 0;
   while (done < frames && state != VoiceState::kIdle) {
     const bool ramping = rampLeft > 0;
     size_t n = frames - done;
     if (ramping) n = std::min(n, static_cast<size_t>(rampLeft));
     const uint64_t fastest = static_cast<uint64_t>(ramping ? std::max(step, stepTarget) : step);
-    const size_t inside = position < lastPair ? (lastPair - position + fastest - 1) / fastest : 0;
+    // Usually the whole stretch lies far from the end; the division that
+    // finds how far it may go is only needed close to it.
+    size_t inside = n;
+    if (position >= lastPair)
+      inside = 0;
+    else if (position + (n - 1) * fastest >= lastPair)
+      inside = (lastPair - position + fastest - 1) / fastest;
     if (inside == 0) {
-      MixEdgeFrame(mix + 2 * done);
+      MixEdgeFrame(mixLeft + done, mixRight + done);
       ++done;
       continue;
     }
     n = std::min(n, inside);
-    int32_t* at = mix + 2 * done;
+    int32_t* left = mixLeft + done;
+    int32_t* right = mixRight + done;
     if (sound->channels == 1)
-      ramping ? MixRun<1, true>(at, n) : MixRun<1, false>(at, n);
+      ramping ? MixRun<1, true>(left, right, n) : MixRun<1, false>(left, right, n);
     else
-      ramping ? MixRun<2, true>(at, n) : MixRun<2, false>(at, n);
+      ramping ? MixRun<2, true>(left, right, n) : MixRun<2, false>(left, right, n);
     done += n;
   }
 }

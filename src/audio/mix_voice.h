@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "audio/mp3_decoder.h"
 
@@ -25,8 +26,22 @@ struct Gain {
   void SetTarget(int32_t newTarget, int32_t frames);
 };
 
-// Scales the mix by the master level and saturates it to 16 bits.
-void ApplyMaster(Gain* master, const int32_t* mix, int16_t* out, size_t frames);
+// Scales the mix by the master level, saturates it to 16 bits and interleaves it.
+void ApplyMaster(Gain* master, const int32_t* mixLeft, const int32_t* mixRight, int16_t* out, size_t frames);
+
+// A sample as the voices read it: one plane per channel, each followed by
+// silence so that the vectorised loops may read a little past the end.
+struct SampleData {
+  static constexpr size_t kPadding = 64;
+  std::vector<int16_t> planes;
+  size_t frames = 0;
+  int32_t channels = 0;
+  int32_t rate = 0;
+
+  const int16_t* Plane(int channel) const { return planes.data() + static_cast<size_t>(channel) * (frames + kPadding); }
+};
+
+SampleData SampleDataFrom(const DecodedSound& sound);
 
 enum class VoiceState : uint8_t {
   kIdle,     // silent; free for the next playback of its sample
@@ -35,7 +50,7 @@ enum class VoiceState : uint8_t {
 };
 
 struct MixVoice {
-  const DecodedSound* sound = nullptr;
+  const SampleData* sound = nullptr;
   VoiceState state = VoiceState::kIdle;
   bool loop = false;
   int32_t frequency = 0;  // Hz
@@ -54,19 +69,21 @@ struct MixVoice {
   int32_t rampLeft = 0;  // frames of the current glide still to go
 
   // Silences the voice and gives it the sample's defaults.
-  void Prepare(const DecodedSound* sampleSound);
+  void Prepare(const SampleData* sampleSound);
   // Takes up new attributes: gliding while playing, at once otherwise.
   void Retarget();
   void Start(uint64_t order);
   void Release();
-  // Adds the next `frames` frames of this voice to the stereo mix.
-  void MixInto(int32_t* mix, size_t frames);
+  // Adds the next `frames` frames of this voice to the two sides of the mix.
+  void MixInto(int32_t* mixLeft, int32_t* mixRight, size_t frames);
 
  private:
   void GlideTo(int32_t left, int32_t right, int64_t newStep);
   void TargetsFromAttributes(int32_t* left, int32_t* right, int64_t* newStep) const;
-  void MixEdgeFrame(int32_t* mix);
+  void MixEdgeFrame(int32_t* mixLeft, int32_t* mixRight);
   template <int kChannels, bool kRamp>
-  void MixRun(int32_t* mix, size_t frames);
+  void MixRun(int32_t* mixLeft, int32_t* mixRight, size_t frames);
+  template <int kChannels>
+  size_t MixVectorRuns(int32_t* mixLeft, int32_t* mixRight, size_t frames);
   void AdvanceRamp(int32_t frames);
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
-#include <utility>
 #include <vector>
 
 #include "audio/mix_voice.h"
@@ -20,7 +19,7 @@ constexpr size_t kMaxVoices = kIndexMask;
 constexpr size_t kMixChunk = 512;  // frames mixed per pass over the voices
 
 struct Sample {
-  DecodedSound sound;
+  SampleData sound;
   uint32_t generation = 0;
   size_t firstVoice = 0;
   int voiceCount = 0;
@@ -35,7 +34,8 @@ struct Mixer {
   uint32_t nextGeneration = 0;
   uint64_t nextStart = 0;
   Gain master;
-  int32_t mix[kMixChunk * 2] = {};
+  int32_t mixLeft[kMixChunk] = {};
+  int32_t mixRight[kMixChunk] = {};
 };
 
 Mixer& TheMixer() {
@@ -87,7 +87,7 @@ size_t ChooseVoice(const Mixer& m, const Sample& s) {
 
 }  // namespace
 
-SampleHandle MixerLoadSample(DecodedSound sound, int maxPlaybacks) {
+SampleHandle MixerLoadSample(const DecodedSound& sound, int maxPlaybacks) {
   if (sound.channels < 1 || sound.channels > 2 || sound.Frames() == 0) return 0;
   if (sound.rate < kMinFrequency || sound.rate > kMaxFrequency) return 0;
   // Positions are 32.32 fixed point.
@@ -98,7 +98,7 @@ SampleHandle MixerLoadSample(DecodedSound sound, int maxPlaybacks) {
   if (m.samples.size() >= kIndexMask || m.voices.size() + static_cast<size_t>(maxPlaybacks) > kMaxVoices)
     return 0;
   Sample s;
-  s.sound = std::move(sound);
+  s.sound = SampleDataFrom(sound);
   s.generation = NextGeneration(m);
   s.firstVoice = m.voices.size();
   s.voiceCount = maxPlaybacks;
@@ -181,10 +181,11 @@ void MixerRender(int16_t* out, size_t frames) {
   std::lock_guard<std::mutex> guard(m.lock);
   while (frames > 0) {
     const size_t n = std::min(frames, kMixChunk);
-    std::fill(m.mix, m.mix + n * 2, 0);
+    std::fill(m.mixLeft, m.mixLeft + n, 0);
+    std::fill(m.mixRight, m.mixRight + n, 0);
     for (MixVoice& v : m.voices)
-      if (v.state != VoiceState::kIdle) v.MixInto(m.mix, n);
-    ApplyMaster(&m.master, m.mix, out, n);
+      if (v.state != VoiceState::kIdle) v.MixInto(m.mixLeft, m.mixRight, n);
+    ApplyMaster(&m.master, m.mixLeft, m.mixRight, out, n);
     out += n * 2;
     frames -= n;
   }

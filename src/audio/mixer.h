@@ -29,7 +29,7 @@ using ChannelHandle = uint32_t;
 
 // Keeps the sound for playback at its own rate; 0 when it holds no audio, has
 // an unusable layout or rate, or the mixer has no room for its voices.
-SampleHandle MixerLoadSample(DecodedSound sound, int maxPlaybacks = kPlaybacksPerSample);
+SampleHandle MixerLoadSample(const DecodedSound& sound, int maxPlaybacks = kPlaybacksPerSample);
 
 // A channel for a new playback of the sample, not yet playing, with the
 // sample's defaults (its own rate, volume 100, centre, no loop). A voice that

@@ -1,7 +1,5 @@
 #include "audio/sound_bank.h"
 
-#include <utility>
-
 #include "audio/audio_output.h"
 #include "audio/mp3_decoder.h"
 #include "audio/sound_table.h"
@@ -26,7 +24,7 @@ void SoundLoad(SoundId id, const char* path) {
   SoundSlot* slot = SlotFor(id);
   if (slot == nullptr) return;
   DecodedSound sound;
-  slot->sample = DecodeMp3File(MapDataPath(path), &sound) ? MixerLoadSample(std::move(sound)) : 0;
+  slot->sample = DecodeMp3File(MapDataPath(path), &sound) ? MixerLoadSample(sound) : 0;
   if (slot->sample == 0) TraceLog("error load sample");
   slot->looping = 0;
 }
