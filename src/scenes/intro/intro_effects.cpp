@@ -50,40 +50,53 @@ void TitleAndTrails() {
   for (int32_t y = 0; y < kScreenHeight; ++y) {
     uint32_t* frame = FrameRow(y);
     const uint32_t* title = y < cover.rows ? PictureRow(picture, y) : nullptr;
-    int32_t titleColumns = title != nullptr ? cover.columns : 0;
+    const int32_t titleColumns = title != nullptr ? cover.columns : 0;
     for (int32_t x = 0; x < kScreenWidth; ++x) {
-      uint32_t p = x < titleColumns ? title[x] & 0xFFFFFF : 0;
-      uint32_t f = frame[x];
+      const uint32_t p = x < titleColumns ? title[x] & 0xFFFFFF : 0;
+      const uint32_t f = frame[x];
       if (p != 0) {
         frame[x] = (f & 0xFF000000) | p;
         continue;
       }
-      uint32_t r = (f >> 16) & 0xFF, g = (f >> 8) & 0xFF, b = f & 0xFF;
+      const uint32_t r = (f >> 16) & 0xFF, g = (f >> 8) & 0xFF, b = f & 0xFF;
       frame[x] = (f & 0xFF000000) | Channels((b * 234) >> 8, (r * 234) >> 8, (g * 234) >> 8);
     }
   }
 }
 
-void BandBlend(int32_t phase, int32_t firstRow, int32_t lastRow) {
-  if (ColourTable == nullptr || phase < 0 || phase >= kIntroPhaseCycle) return;
-  int stage = phase / 128;
-  int w = phase % 128;
-  const uint8_t* keep = ColourRow(127 - w);
-  const uint8_t* take = ColourRow(w);
-  int32_t top = std::max(firstRow, 0);
-  int32_t bottom = std::min(lastRow, kScreenHeight - 1);
+namespace {
+
+// One stage of the band rotation: every channel takes the share `take` of the
+// channel Stage + 1 places after it (R, G, B round), keeping the share `keep`
+// of the one Stage places after it.
+template <int Stage>
+void BlendRows(const uint8_t* keep, const uint8_t* take, int32_t top, int32_t bottom) {
   for (int32_t y = top; y <= bottom; ++y) {
     uint32_t* frame = FrameRow(y);
     for (int32_t x = 0; x < kScreenWidth; ++x) {
-      uint32_t f = frame[x];
-      // R, G, B twice over, so that channel j's successors are j + 1 and j + 2.
-      const uint8_t c[6] = {uint8_t(f >> 16), uint8_t(f >> 8), uint8_t(f), uint8_t(f >> 16), uint8_t(f >> 8), uint8_t(f)};
-      const uint8_t* from = c + stage;
-      uint8_t r = uint8_t(keep[from[0]] + take[from[1]]);
-      uint8_t g = uint8_t(keep[from[1]] + take[from[2]]);
-      uint8_t b = uint8_t(keep[from[2]] + take[from[3]]);
+      const uint32_t f = frame[x];
+      const uint8_t c[3] = {uint8_t(f >> 16), uint8_t(f >> 8), uint8_t(f)};
+      const uint8_t r = uint8_t(keep[c[Stage % 3]] + take[c[(Stage + 1) % 3]]);
+      const uint8_t g = uint8_t(keep[c[(Stage + 1) % 3]] + take[c[(Stage + 2) % 3]]);
+      const uint8_t b = uint8_t(keep[c[(Stage + 2) % 3]] + take[c[Stage % 3]]);
       frame[x] = (f & 0xFF000000) | Channels(r, g, b);
     }
+  }
+}
+
+}  // namespace
+
+void BandBlend(int32_t phase, int32_t firstRow, int32_t lastRow) {
+  if (ColourTable == nullptr || phase < 0 || phase >= kIntroPhaseCycle) return;
+  const int w = phase % 128;
+  const uint8_t* keep = ColourRow(127 - w);
+  const uint8_t* take = ColourRow(w);
+  const int32_t top = std::max(firstRow, 0);
+  const int32_t bottom = std::min(lastRow, kScreenHeight - 1);
+  switch (phase / 128) {
+    case 0: BlendRows<0>(keep, take, top, bottom); break;
+    case 1: BlendRows<1>(keep, take, top, bottom); break;
+    default: BlendRows<2>(keep, take, top, bottom); break;
   }
 }
 

@@ -1,0 +1,100 @@
+// One intro frame, during the fade-in and while running, beside the plain
+// memcpy of the frame that is its floor, and the effects one by one.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "gfxlib/colour_table.h"
+#include "gfxlib/image_files.h"
+#include "scenes/intro/intro.h"
+#include "scenes/intro/intro_effects.h"
+#include "scenes/intro/intro_state.h"
+#include "shell/control_block.h"
+#include "shell/random.h"
+
+namespace {
+
+struct IntroPictureSet {
+  std::vector<uint8_t> table;
+  std::vector<uint8_t> mask;
+
+  IntroPictureSet() {
+    AllocateFrameBuffers();
+    table.resize(kColourTableRows * 256);
+    for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(((i >> 8) % 128) * (i & 0xFF) / 127);
+    ColourTable = table.data();
+    Image* words[] = {&IntroImages.introPicture, &IntroImages.starColours, &IntroImages.startPicture};
+    for (Image* image : words) {
+      ImageCreate(image, kScreenWidth, kScreenHeight);
+      for (int i = 0; i < kScreenPixels; ++i)
+        ImageWords(*image)[i] = (i % 3 == 0) ? 0 : (static_cast<uint32_t>(i) * 2654435761u) & 0xFFFFFF;
+    }
+    ImageCreate(&IntroImages.scrollStrip, 1802, 20);
+    mask.resize(kScreenPixels);
+    for (int i = 0; i < kScreenPixels; ++i) mask[i] = static_cast<uint8_t>(i * 977u >> 4);
+    IntroImages.revealMask.format = 1;
+    IntroImages.revealMask.width = kScreenWidth;
+    IntroImages.revealMask.height = kScreenHeight;
+    IntroImages.revealMask.pixels = mask.data();
+    SeedRandom(1);
+  }
+};
+
+IntroPictureSet& Pictures() {
+  static IntroPictureSet set;
+  return set;
+}
+
+void BM_FrameMemcpy(benchmark::State& state) {
+  Pictures();
+  for (auto _ : state) {
+    std::memcpy(SnapshotBuffer, FrameBuffer, kScreenPixels * sizeof(uint32_t));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameMemcpy);
+
+void BM_IntroFrame(benchmark::State& state) {
+  Pictures();
+  IntroStart();
+  if (state.range(0) == 1) IntroUpdate(4000);
+  for (auto _ : state) {
+    FrameClock += 10;
+    IntroRender();
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(state.range(0) == 1 ? "running" : "fading in");
+}
+BENCHMARK(BM_IntroFrame)->Arg(0)->Arg(1);
+
+void BM_TitleAndTrails(benchmark::State& state) {
+  Pictures();
+  for (auto _ : state) {
+    TitleAndTrails();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_TitleAndTrails);
+
+void BM_BandBlendWholeScreen(benchmark::State& state) {
+  Pictures();
+  for (auto _ : state) {
+    BandBlend(200, 0, kScreenHeight - 1);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BandBlendWholeScreen);
+
+void BM_MaskReveal(benchmark::State& state) {
+  Pictures();
+  for (auto _ : state) {
+    MaskReveal(100);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MaskReveal);
+
+}  // namespace
+
+BENCHMARK_MAIN();
