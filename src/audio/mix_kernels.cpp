@@ -1,6 +1,13 @@
 #include "audio/mix_kernels.h"
 
+#include <atomic>
 #include <cstring>
+
+namespace {
+std::atomic<bool> gVectorWanted{true};
+}  // namespace
+
+void UseVectorKernels(bool use) { gVectorWanted = use; }
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -127,7 +134,7 @@ void MixVectorRun(const KernelRun& run, int32_t* mixLeft, int32_t* mixRight, siz
 
 bool VectorKernelsAvailable() {
   static const bool available = __builtin_cpu_supports("avx2");
-  return available;
+  return available && gVectorWanted.load(std::memory_order_relaxed);
 }
 
 void MixMonoVector(const KernelRun& run, int32_t* mixLeft, int32_t* mixRight, size_t frames) {

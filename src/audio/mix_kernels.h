@@ -24,8 +24,10 @@ struct KernelRun {
 
 constexpr size_t kKernelRunFrames = 96;
 
-// True when this processor runs the vectorised loops.
+// True when this processor runs the vectorised loops and they are not turned off.
 bool VectorKernelsAvailable();
+// Turns the vectorised loops off or back on (tests compare both ways).
+void UseVectorKernels(bool use);
 void MixMonoVector(const KernelRun& run, int32_t* mixLeft, int32_t* mixRight, size_t frames);
 void MixStereoVector(const KernelRun& run, int32_t* mixLeft, int32_t* mixRight, size_t frames);
 

@@ -4,16 +4,24 @@
 
 #include <cmath>
 
+#include "audio/mix_kernels.h"
 #include "audio_test_support.h"
 
 namespace {
 
 using namespace audio_test;
 
-class Mixer : public ::testing::Test {
+// Every case runs with the vectorised loops and with the portable ones.
+class Mixer : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { MixerReset(); }
-  void TearDown() override { MixerReset(); }
+  void SetUp() override {
+    UseVectorKernels(GetParam());
+    MixerReset();
+  }
+  void TearDown() override {
+    MixerReset();
+    UseVectorKernels(true);
+  }
 
   static ChannelHandle Start(SampleHandle sample, bool loop, int32_t frequency = -1, int32_t volume = 100,
                              int32_t pan = 0) {
@@ -26,7 +34,7 @@ class Mixer : public ::testing::Test {
   }
 };
 
-TEST_F(Mixer, VolumeAndPanSetTheLevelOfEachSide) {
+TEST_P(Mixer, VolumeAndPanSetTheLevelOfEachSide) {
   struct Case {
     int32_t volume, pan;
     double left, right;  // shares of the full level
@@ -46,7 +54,7 @@ TEST_F(Mixer, VolumeAndPanSetTheLevelOfEachSide) {
   }
 }
 
-TEST_F(Mixer, FrequencySetsThePitchWithSmoothResampling) {
+TEST_P(Mixer, FrequencySetsThePitchWithSmoothResampling) {
   struct Case {
     int32_t sampleRate, frequency;
     double hz;
@@ -57,6 +65,7 @@ TEST_F(Mixer, FrequencySetsThePitchWithSmoothResampling) {
       {22050, -1, 441.0},     // a sample at half the output rate is stretched
       {22050, 0, 441.0},      // 0 goes back to the sample's own rate
       {22050, 44100, 882.0},
+      {22050, 66150, 1323.0},  // three source frames per output frame
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "sample " << c.sampleRate << " Hz played at " << c.frequency);
@@ -87,7 +96,7 @@ TEST_F(Mixer, FrequencySetsThePitchWithSmoothResampling) {
   }
 }
 
-TEST_F(Mixer, MasterVolumeScalesTheWholeMixAndTheSumSaturates) {
+TEST_P(Mixer, MasterVolumeScalesTheWholeMixAndTheSumSaturates) {
   struct Case {
     int32_t master;
     int voices;
@@ -107,7 +116,7 @@ TEST_F(Mixer, MasterVolumeScalesTheWholeMixAndTheSumSaturates) {
   }
 }
 
-TEST_F(Mixer, LevelChangesGlideInsteadOfJumping) {
+TEST_P(Mixer, LevelChangesGlideInsteadOfJumping) {
   struct Case {
     const char* what;
     void (*change)(ChannelHandle);
@@ -137,7 +146,7 @@ TEST_F(Mixer, LevelChangesGlideInsteadOfJumping) {
   EXPECT_EQ(MixerSoundingVoices(), 0);
 }
 
-TEST_F(Mixer, FrequencyChangesGlide) {
+TEST_P(Mixer, FrequencyChangesGlide) {
   // On a rising ramp the output's slope is the playback speed.
   DecodedSound ramp;
   ramp.channels = 1;
@@ -156,7 +165,7 @@ TEST_F(Mixer, FrequencyChangesGlide) {
   for (size_t i = 1; i < slopes.size(); ++i) EXPECT_GE(slopes[i], slopes[i - 1] - 1) << i;
 }
 
-TEST_F(Mixer, LoopsJoinAtTheSeamAndOneShotsEnd) {
+TEST_P(Mixer, LoopsJoinAtTheSeamAndOneShotsEnd) {
   // 1,000 frames: exactly ten periods, so a seamless loop is one unbroken tone.
   const double amplitude = 16000.0;
   const int toneStep = static_cast<int>(amplitude * 2.0 * M_PI * 441.0 / kMixRate) + 2;
@@ -182,7 +191,7 @@ TEST_F(Mixer, LoopsJoinAtTheSeamAndOneShotsEnd) {
   EXPECT_TRUE(MixerIsActive(once));
 }
 
-TEST_F(Mixer, FourthPlaybackTakesOverTheOneThatHasPlayedLongest) {
+TEST_P(Mixer, FourthPlaybackTakesOverTheOneThatHasPlayedLongest) {
   SampleHandle sample = MixerLoadSample(Level(1000, 44100));
   ChannelHandle first = Start(sample, false);
   Render(10);
@@ -229,7 +238,7 @@ TEST_F(Mixer, FourthPlaybackTakesOverTheOneThatHasPlayedLongest) {
   EXPECT_EQ(MixerSoundingVoices(), 4);
 }
 
-TEST_F(Mixer, StaleAndMadeUpHandlesAddressNothing) {
+TEST_P(Mixer, StaleAndMadeUpHandlesAddressNothing) {
   SampleHandle oldSample = MixerLoadSample(Level(1000, 4410));
   ChannelHandle beforeReset = Start(oldSample, true);
   MixerReset();
@@ -258,7 +267,7 @@ TEST_F(Mixer, StaleAndMadeUpHandlesAddressNothing) {
   EXPECT_EQ(out[1], 500);
 }
 
-TEST_F(Mixer, RefusesSoundsItCannotPlay) {
+TEST_P(Mixer, RefusesSoundsItCannotPlay) {
   DecodedSound empty = Level(1000, 0);
   DecodedSound tooManyChannels = Level(1000, 300);
   tooManyChannels.channels = 3;
@@ -268,7 +277,7 @@ TEST_F(Mixer, RefusesSoundsItCannotPlay) {
   EXPECT_EQ(MixerGetChannel(0), 0u);
 }
 
-TEST_F(Mixer, StereoSamplesKeepTheirSides) {
+TEST_P(Mixer, StereoSamplesKeepTheirSides) {
   DecodedSound stereo;
   stereo.channels = 2;
   stereo.rate = kMixRate;
@@ -281,5 +290,56 @@ TEST_F(Mixer, StereoSamplesKeepTheirSides) {
   EXPECT_EQ(out[0], 4000);
   EXPECT_EQ(out[1], -4000);
 }
+
+// A busy scene: mono and stereo voices at two rates, pitches from a third to
+// three times, glides, loop seams and a one-shot ending. Both ways of mixing
+// must agree to within the last bit or two of the interpolation.
+std::vector<int16_t> BusyScene(bool vector) {
+  UseVectorKernels(vector);
+  MixerReset();
+  DecodedSound stereo = Sine(330.0, 22050, 3000, 9000.0);
+  stereo.channels = 2;
+  stereo.samples.clear();
+  for (int i = 0; i < 3000; ++i)
+    stereo.samples.insert(stereo.samples.end(), {static_cast<int16_t>(9000.0 * std::sin(i * 0.094)),
+                                                 static_cast<int16_t>(7000.0 * std::cos(i * 0.05))});
+  const SampleHandle samples[] = {MixerLoadSample(Sine(441.0, kMixRate, 5000, 12000.0)),
+                                  MixerLoadSample(Sine(300.0, 22050, 2205, 8000.0)), MixerLoadSample(stereo)};
+  std::vector<ChannelHandle> channels;
+  for (int i = 0; i < 9; ++i) {
+    ChannelHandle c = MixerGetChannel(samples[i % 3]);
+    MixerSetLooping(c, i != 4);
+    MixerSetAttributes(c, 15000 + 9000 * i, 40 + 5 * i, -80 + 20 * i);
+    MixerPlay(c);
+    channels.push_back(c);
+  }
+  std::vector<int16_t> out;
+  for (int block = 0; block < 60; ++block) {
+    for (size_t i = 0; i < channels.size(); ++i)
+      if ((block + i) % 4 == 0)
+        MixerSetAttributes(channels[i], 12000 + ((block * 7919 + i * 104729) % 90000), (block * 13 + i) % 101,
+                           static_cast<int32_t>((block * 37 + i * 11) % 201) - 100);
+    if (block == 30) MixerSetMasterVolume(60);
+    std::vector<int16_t> part = Render(441 + block % 7);
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  UseVectorKernels(true);
+  MixerReset();
+  return out;
+}
+
+TEST(MixerLoops, VectorisedAndPortableMixesAgree) {
+  if (!VectorKernelsAvailable()) GTEST_SKIP() << "no vectorised loops on this processor";
+  const std::vector<int16_t> vector = BusyScene(true);
+  const std::vector<int16_t> portable = BusyScene(false);
+  ASSERT_EQ(vector.size(), portable.size());
+  int largest = 0;
+  for (size_t i = 0; i < vector.size(); ++i) largest = std::max(largest, std::abs(vector[i] - portable[i]));
+  EXPECT_LE(largest, 2);
+  EXPECT_GT(Rms(portable, 0), 1000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, Mixer, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Vector" : "Portable"; });
 
 }  // namespace
