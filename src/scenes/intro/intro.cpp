@@ -227,4 +227,5 @@ void IntroLogState(std::string* line) {
   AppendStateField(line, "warpBand", int64_t{Intro.warpBand});
   AppendStateField(line, "pulseTime", int64_t{Intro.pulseTime});
   AppendStateField(line, "droneFreq", int64_t{Intro.droneFreq});
+  AppendStateField(line, "masterVolume", int64_t{Intro.masterVolume});
 }

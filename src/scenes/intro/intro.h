@@ -11,5 +11,5 @@ void IntroUpdate(int32_t elapsed);
 void IntroRender();
 void IntroStep();
 
-// Appends the intro's fade, scroll and pinch fields to the pass's state line.
+// Appends the intro's fade, scroll, pinch, drone and master-volume fields to the pass's state line.
 void IntroLogState(std::string* line);
