@@ -17,12 +17,13 @@ done
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --window --trace >"$work/out.log" 2>&1 &
 gpid=$!
-wid=""
-for _ in $(seq 100); do
-  wid=$(DISPLAY=$display xdotool search --name "MEZRIN by Brel/Kavuna" 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
+# The window is final once the renderer reports its output.
+for _ in $(seq 200); do
+  grep -q "frame on a" "$work/out.log" && break
   sleep 0.1
 done
+sleep 0.5
+wid=$(DISPLAY=$display xdotool search --name "MEZRIN by Brel/Kavuna" 2>/dev/null | tail -1)
 if [ -z "$wid" ]; then
   echo "no window titled 'MEZRIN by Brel/Kavuna' appeared"; cat "$work/out.log"; kill $gpid; exit 1
 fi
@@ -52,13 +53,14 @@ echo "window test passed"
 # Full screen by default: the frame is scaled onto the whole 1024 x 768 screen.
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --trace >"$work/full.log" 2>&1 &
 gpid=$!
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   grep -q "frame on a" "$work/full.log" && break
   sleep 0.1
 done
 grep -q "display: 800 x 600 frame on a 1024 x 768 output" "$work/full.log" || {
   echo "full screen did not take the whole screen:"; cat "$work/full.log"; kill $gpid; exit 1; }
-wid=$(DISPLAY=$display xdotool search --name "MEZRIN by Brel/Kavuna" 2>/dev/null | head -1)
+sleep 0.5
+wid=$(DISPLAY=$display xdotool search --name "MEZRIN by Brel/Kavuna" 2>/dev/null | tail -1)
 DISPLAY=$display xdotool windowfocus --sync "$wid" key Escape 2>/dev/null || \
   DISPLAY=$display xdotool key --window "$wid" Escape
 for _ in $(seq 50); do
