@@ -173,7 +173,17 @@ bool MixerIsActive(ChannelHandle channel) {
 void MixerSetMasterVolume(int32_t volume) {
   Mixer& m = TheMixer();
   std::lock_guard<std::mutex> guard(m.lock);
-  m.master.SetTarget(GainFromPercent(std::clamp(volume, 0, 100)), kRampFrames);
+  const int32_t level = GainFromPercent(std::clamp(volume, 0, 100));
+  // Over silence a jump cannot click, and a glide would let the first
+  // milliseconds of the sounds started next through at the old level.
+  const bool silent = std::none_of(m.voices.begin(), m.voices.end(),
+                                   [](const MixVoice& v) { return v.state != VoiceState::kIdle; });
+  if (silent) {
+    m.master = Gain{};
+    m.master.value = m.master.target = level;
+  } else {
+    m.master.SetTarget(level, kRampFrames);
+  }
 }
 
 void MixerRender(int16_t* out, size_t frames) {

@@ -144,6 +144,12 @@ TEST_P(Mixer, LevelChangesGlideInsteadOfJumping) {
   }
   // A stopped voice stops sounding once it has faded.
   EXPECT_EQ(MixerSoundingVoices(), 0);
+
+  // Over silence the master level jumps: what starts next starts at it.
+  MixerReset();
+  MixerSetMasterVolume(0);
+  Start(MixerLoadSample(Level(20000, 5000)), true);
+  EXPECT_TRUE(Silent(Render(100)));
 }
 
 TEST_P(Mixer, FrequencyChangesGlide) {
