@@ -60,85 +60,58 @@ void CountBytes(benchmark::State& state, int64_t pixels) {
   state.SetBytesProcessed(state.iterations() * pixels * 4);
 }
 
-void BM_MemcpyFullFrame(benchmark::State& state) {
-  Scene& s = TheScene();
+// Runs one drawing call per iteration; pixels counts the 32-bit words it touches.
+template <typename Draw>
+void Repeat(benchmark::State& state, int64_t pixels, Draw draw) {
+  TheScene();
   for (auto _ : state) {
-    std::memcpy(FrameBuffer, s.frame.pixels, kScreenPixels * 4);
+    draw();
     benchmark::ClobberMemory();
   }
-  CountBytes(state, kScreenPixels);
+  CountBytes(state, pixels);
+}
+
+void BM_MemcpyFullFrame(benchmark::State& state) {
+  Repeat(state, kScreenPixels, [] { std::memcpy(FrameBuffer, TheScene().frame.pixels, kScreenPixels * 4); });
 }
 BENCHMARK(BM_MemcpyFullFrame);
 
 void BM_BlitCopyFullFrame(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state) {
-    BlitCopy(0, 0, -1, -1, &s.frame, 0, 0);
-    benchmark::ClobberMemory();
-  }
-  CountBytes(state, kScreenPixels);
+  Repeat(state, kScreenPixels, [] { BlitCopy(0, 0, -1, -1, &TheScene().frame, 0, 0); });
 }
 BENCHMARK(BM_BlitCopyFullFrame);
 
 void BM_BlitAddFullFrame(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state) {
-    BlitAdd(0, 0, -1, -1, &s.frame, 0, 0);
-    benchmark::ClobberMemory();
-  }
-  CountBytes(state, kScreenPixels);
+  Repeat(state, kScreenPixels, [] { BlitAdd(0, 0, -1, -1, &TheScene().frame, 0, 0); });
 }
 BENCHMARK(BM_BlitAddFullFrame);
 
 void BM_BlitKeyedFullFrame(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state) {
-    BlitKeyed(0, 0, -1, -1, &s.frame, 0, 0, 0);
-    benchmark::ClobberMemory();
-  }
-  CountBytes(state, kScreenPixels);
+  Repeat(state, kScreenPixels, [] { BlitKeyed(0, 0, -1, -1, &TheScene().frame, 0, 0, 0); });
 }
 BENCHMARK(BM_BlitKeyedFullFrame);
 
 // A sprite-sized copy, row by row as the blitters must do it.
 void BM_MemcpySpriteRows(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state) {
+  Repeat(state, 291 * 170, [] {
     for (int y = 0; y < 170; ++y)
-      std::memcpy(FrameBuffer + (100 + y) * kScreenWidth + 200, ImageWords(s.sprite) + y * 291, 291 * 4);
-    benchmark::ClobberMemory();
-  }
-  CountBytes(state, 291 * 170);
+      std::memcpy(FrameBuffer + (100 + y) * kScreenWidth + 200, ImageWords(TheScene().sprite) + y * 291, 291 * 4);
+  });
 }
 BENCHMARK(BM_MemcpySpriteRows);
 
 void BM_BlitCopySprite(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state) {
-    BlitCopy(200, 100, -1, -1, &s.sprite, 0, 0);
-    benchmark::ClobberMemory();
-  }
-  CountBytes(state, 291 * 170);
+  Repeat(state, 291 * 170, [] { BlitCopy(200, 100, -1, -1, &TheScene().sprite, 0, 0); });
 }
 BENCHMARK(BM_BlitCopySprite);
 
 void BM_BlitAddSprite(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state) {
-    BlitAdd(200, 100, -1, -1, &s.sprite, 0, 0);
-    benchmark::ClobberMemory();
-  }
-  CountBytes(state, 291 * 170);
+  Repeat(state, 291 * 170, [] { BlitAdd(200, 100, -1, -1, &TheScene().sprite, 0, 0); });
 }
 BENCHMARK(BM_BlitAddSprite);
 
 void BM_BlitKeyedSprite(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state) {
-    BlitKeyed(200, 100, -1, -1, &s.sprite, 0, 0, 0);
-    benchmark::ClobberMemory();
-  }
-  CountBytes(state, 291 * 170);
+  Repeat(state, 291 * 170, [] { BlitKeyed(200, 100, -1, -1, &TheScene().sprite, 0, 0, 0); });
 }
 BENCHMARK(BM_BlitKeyedSprite);
 
@@ -248,22 +221,12 @@ void RotatedQuad(uint8_t blend, float angle, const Image* texture) {
 }
 
 void BM_TexturedQuadBlend(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state) {
-    RotatedQuad(1, 0.5f, &s.texture);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * 300 * 300);
+  Repeat(state, 300 * 300, [] { RotatedQuad(1, 0.5f, &TheScene().texture); });
 }
 BENCHMARK(BM_TexturedQuadBlend);
 
 void BM_TexturedQuadCopy(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state) {
-    RotatedQuad(0, 0.5f, &s.texture);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * 300 * 300);
+  Repeat(state, 300 * 300, [] { RotatedQuad(0, 0.5f, &TheScene().texture); });
 }
 BENCHMARK(BM_TexturedQuadCopy);
 
@@ -314,7 +277,7 @@ void BM_PixmanOverRotatedQuad(benchmark::State& state) {
   }
   pixman_image_unref(source);
   pixman_image_unref(target);
-  state.SetItemsProcessed(state.iterations() * 300 * 300);
+  CountBytes(state, 300 * 300);
 }
 BENCHMARK(BM_PixmanOverRotatedQuad);
 #endif

@@ -91,15 +91,23 @@ __attribute__((target("avx2"))) void AddRowAvx2(uint32_t* to, const uint32_t* fr
 }
 #endif
 
-void AddRow(uint32_t* to, const uint32_t* from, int32_t n) {
+bool HasAvx2() {
 #if defined(__x86_64__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return AddRowAvx2(to, from, n);
+  return avx2;
+#else
+  return false;
+#endif
+}
+
+void AddRow(uint32_t* to, const uint32_t* from, int32_t n) {
+#if defined(__x86_64__)
+  if (HasAvx2()) return AddRowAvx2(to, from, n);
 #endif
   AddRowSse2(to, from, n);
 }
 
-void KeyedRow(uint32_t* to, const uint32_t* from, int32_t n, uint32_t key) {
+void KeyedRowSse2(uint32_t* to, const uint32_t* from, int32_t n, uint32_t key) {
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128i keys = _mm_set1_epi32(static_cast<int32_t>(key));
@@ -112,6 +120,27 @@ void KeyedRow(uint32_t* to, const uint32_t* from, int32_t n, uint32_t key) {
   }
 #endif
   for (; i < n; ++i) to[i] = from[i] != key ? from[i] : to[i];
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void KeyedRowAvx2(uint32_t* to, const uint32_t* from, int32_t n, uint32_t key) {
+  int32_t i = 0;
+  const __m256i keys = _mm256_set1_epi32(static_cast<int32_t>(key));
+  for (; i + 8 <= n; i += 8) {
+    __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+    __m256i keep = _mm256_cmpeq_epi32(source, keys);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_blendv_epi8(source, target, keep));
+  }
+  KeyedRowSse2(to + i, from + i, n - i, key);
+}
+#endif
+
+void KeyedRow(uint32_t* to, const uint32_t* from, int32_t n, uint32_t key) {
+#if defined(__x86_64__)
+  if (HasAvx2()) return KeyedRowAvx2(to, from, n, key);
+#endif
+  KeyedRowSse2(to, from, n, key);
 }
 
 }  // namespace

@@ -107,6 +107,12 @@ TEST(Blitters, CopyTakesTheTopByteAndKeyedComparesTheWholeWord) {
   EXPECT_EQ(ScreenAt(2, 1), 0x00ABCDEFu);
   BlitCopy(0, 2, -1, -1, &image.image, 0, 0);
   EXPECT_EQ(ScreenAt(3, 2), 0xFF123456u);
+
+  // A row wide enough for whole vectors and a tail, keys scattered through it.
+  TestImage row(37, 1);
+  for (int i = 0; i < 37; ++i) ImageWords(row.image)[i] = i % 3 == 0 ? 0u : 0x01000000u * (i % 2) + i;
+  BlitKeyed(3, 5, -1, -1, &row.image, 0, 0, 0);
+  for (int i = 0; i < 37; ++i) EXPECT_EQ(ScreenAt(3 + i, 5), i % 3 == 0 ? 0x00ABCDEFu : ImageWords(row.image)[i]) << i;
 }
 
 // Every pair of channel bytes: the screen holds y in blue, x in green and
