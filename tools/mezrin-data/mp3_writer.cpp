@@ -99,7 +99,7 @@ bool WriteMp3(const std::string& path, const Samples& samples, bool looping) {
   lame_set_num_channels(lame.flags, 1);
   lame_set_mode(lame.flags, MONO);
   lame_set_brate(lame.flags, kBitRate);
-  lame_set_quality(lame.flags, 2);
+  lame_set_quality(lame.flags, 5);
   lame_set_bWriteVbrTag(lame.flags, 1);
   if (lame_init_params(lame.flags) < 0) return false;
   setupLock.unlock();

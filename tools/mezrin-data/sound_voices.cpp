@@ -8,7 +8,8 @@ double Lfo(const SoundCanvas& canvas, double t, double hz, double phase) {
 }
 
 double StruckBody(double t, double hz, const Partials& partials, double decaySeconds) {
-  if (t < 0.0) return 0.0;
+  // Past a dozen decay times it is far below anything audible.
+  if (t < 0.0 || t > 12.0 * decaySeconds) return 0.0;
   double sum = 0.0;
   for (int k = 0; k < partials.count; ++k) {
     // Higher partials die sooner, as in any struck body.
