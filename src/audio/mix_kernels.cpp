@@ -16,16 +16,14 @@ namespace {
 
 #define MEZRIN_AVX2 __attribute__((target("avx2")))
 
-// For each lane, the 16-bit frame at the lane's index and the one after it,
-// as the low and high half of one 32-bit word.
-MEZRIN_AVX2 inline __m256i FramePairs(const int16_t* plane, __m256i index, bool narrow) {
+// For each lane, the 16-bit frame at the lane's offset from `plane` and the
+// one after it, as the low and high half of one 32-bit word. Lane 0's offset is 0.
+MEZRIN_AVX2 inline __m256i FramePairs(const int16_t* plane, __m256i offset, bool narrow) {
   if (narrow) {
     // All eight lie within 16 frames of the first: two loads, and a
     // permutation picks each lane's pair out of them.
-    const int first = _mm256_cvtsi256_si32(index);
-    const __m256i offset = _mm256_sub_epi32(index, _mm256_set1_epi32(first));
-    const __m256i even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + first));
-    const __m256i odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + first + 1));
+    const __m256i even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane));
+    const __m256i odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + 1));
     const __m256i half = _mm256_srli_epi32(offset, 1);
     const __m256 fromEven = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half));
     const __m256 fromOdd = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half));
@@ -34,7 +32,7 @@ MEZRIN_AVX2 inline __m256i FramePairs(const int16_t* plane, __m256i index, bool 
   }
   // Plain loads: on many processors a gather instruction is slower than this.
   alignas(32) uint32_t at[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), offset);
   int w[8];
   for (int i = 0; i < 8; ++i) std::memcpy(&w[i], plane + at[i], 4);
   return _mm256_setr_epi32(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
@@ -94,16 +92,29 @@ MEZRIN_AVX2 void MixVector(const KernelRun& run, int32_t* mixLeft, int32_t* mixR
   __m256i right14 = _mm256_srli_epi32(gainRight, 10);
 
   for (size_t i = 0; i < frames; i += 8) {
+    if (i % 64 == 0) {
+      // Every 64 frames, move the planes up to the first lane's frame, so
+      // that the positions stay within their 8 integer bits however long the run.
+      const uint32_t base = static_cast<uint32_t>(_mm256_cvtsi256_si32(position)) >> 24;
+      leftPlane += base;
+      rightPlane += base;
+      position = _mm256_sub_epi32(position, _mm256_set1_epi32(static_cast<int32_t>(base << 24)));
+    }
     const __m256i index = _mm256_srli_epi32(position, 24);
+    // The first lane's frame, for the loads; the lanes' offsets from it.
+    const int first = _mm256_cvtsi256_si32(index);
+    const __m256i offset = _mm256_sub_epi32(index, _mm256_set1_epi32(first));
+    _mm_prefetch(reinterpret_cast<const char*>(leftPlane + first + 256), _MM_HINT_T0);
+    if constexpr (kChannels == 2) _mm_prefetch(reinterpret_cast<const char*>(rightPlane + first + 256), _MM_HINT_T0);
     const __m256i w = _mm256_and_si256(_mm256_srli_epi32(position, 10), fractionMask);
     const __m256i weights = _mm256_or_si256(_mm256_sub_epi32(one, w), _mm256_slli_epi32(w, 16));
-    const __m256i left = Lerp(FramePairs(leftPlane, index, narrow), weights);
+    const __m256i left = Lerp(FramePairs(leftPlane + first, offset, narrow), weights);
     if constexpr (kSameSides) {
       const __m256i both = Scale(left, left14);
       Accumulate(mixLeft + i, both);
       Accumulate(mixRight + i, both);
     } else {
-      const __m256i right = kChannels == 1 ? left : Lerp(FramePairs(rightPlane, index, narrow), weights);
+      const __m256i right = kChannels == 1 ? left : Lerp(FramePairs(rightPlane + first, offset, narrow), weights);
       Accumulate(mixLeft + i, Scale(left, left14));
       Accumulate(mixRight + i, Scale(right, right14));
     }

@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// One run of a voice: at most kKernelRunFrames frames, a multiple of 8. The
-// planes must be readable 32 frames past the last frame the run uses.
-// Positions are counted from `frames` in 8.24 fixed point; frame k of the run
-// reads position fraction + k * step + k * (k - 1) / 2 * accel, so a run
-// spans less than 256 source frames (steps are at most 100,000 / 44,100).
+// One run of a voice: a multiple of 8 frames. The planes must be readable 32
+// frames past the last frame the run uses. Positions are counted from `left`
+// and `right` in 8.24 fixed point; frame k of the run reads position
+// fraction + k * step + k * (k - 1) / 2 * accel (the loops move their base
+// along every 64 frames, so the 8 integer bits never overflow: steps are at
+// most 100,000 / 44,100).
 struct KernelRun {
   const int16_t* left;    // the source frame the run starts in, in each channel's plane
   const int16_t* right;
@@ -21,8 +22,6 @@ struct KernelRun {
   int32_t gainRight, rightDelta;
   bool narrow;  // no step in the run exceeds 2 frames
 };
-
-constexpr size_t kKernelRunFrames = 96;
 
 // True when this processor runs the vectorised loops and they are not turned off.
 bool VectorKernelsAvailable();

@@ -142,16 +142,10 @@ size_t MixVoice::MixVectorRuns(int32_t* mixLeft, int32_t* mixRight, size_t frame
   if (!VectorKernelsAvailable()) return 0;
   size_t done = 0;
   while (frames - done >= 8) {
-    const size_t n = std::min((frames - done) & ~size_t{7}, kKernelRunFrames);
+    const size_t n = (frames - done) & ~size_t{7};
     KernelRun run;
     run.left = sound->Plane(0) + (position >> 32);
     run.right = sound->Plane(kChannels - 1) + (position >> 32);
-    // Voices stream through samples far larger than the caches; fetch the
-    // frames of the next runs while this one is mixed.
-    for (int line = 2; line < 6; ++line) {
-      __builtin_prefetch(run.left + line * 64);
-      if constexpr (kChannels == 2) __builtin_prefetch(run.right + line * 64);
-    }
     run.fraction = static_cast<uint32_t>(position) >> 8;
     run.step = static_cast<int32_t>(step >> 8);
     run.accel = rampLeft > 0 ? static_cast<int32_t>(stepDelta >> 8) : 0;
