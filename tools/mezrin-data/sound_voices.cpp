@@ -35,6 +35,7 @@ void AddEcho(SoundCanvas* canvas, double delaySeconds, double feedback) {
 void AddFootstep(SoundCanvas* canvas, double start, double gain, uint32_t seed) {
   NoiseSource grit(seed);
   StateVariableFilter scuff;
+  OnePoleLowPass soft;
   Phasor thump;
   const int first = SecondsToFrames(start);
   const int length = SecondsToFrames(0.16);
@@ -44,7 +45,8 @@ void AddFootstep(SoundCanvas* canvas, double start, double gain, uint32_t seed) 
     const double pitch = 70.0 + 60.0 * ExpDecay(t, 0.015);
     const double body = SineWave(thump.Next(pitch)) * AttackDecay(t, 0.002, 0.03);
     const double heel = scuff.Process(grit.Next(), 1800.0, 0.9).band * AttackDecay(t, 0.001, 0.012);
-    const double sole = grit.Next() * AttackDecay(t - 0.02, 0.01, 0.025) * 0.25;
+    // The sole rubs on the floor: dull, not a hiss.
+    const double sole = soft.Process(grit.Next(), 2000.0) * AttackDecay(t - 0.02, 0.01, 0.025) * 0.6;
     canvas->out[first + i] += static_cast<float>(gain * (body + heel * 1.6 + sole));
   }
 }
