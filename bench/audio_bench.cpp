@@ -1,12 +1,15 @@
-// Mixing cost: one second of 44.1 kHz stereo output per iteration. Arguments:
-// the number of voices, and whether every voice is re-tuned (frequency,
-// volume and pan) every 10 ms, so that glides run 40 % of the time. The
-// "x_realtime" counter is seconds of sound mixed per second.
+// Mixing cost: one second of 44.1 kHz stereo output per iteration, the voices
+// spread over the stereo field at different volumes. Arguments: the number of
+// voices, and what changes every 10 ms on every voice: 0 nothing, 1 the
+// frequency, 2 frequency, volume and pan. A change glides over 4 ms, so with
+// 1 and 2 glides run 40 % of the time. The "x_realtime" counter is seconds of
+// sound mixed per second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include "audio/mix_kernels.h"
 #include "audio/mixer.h"
 
 namespace {
@@ -23,6 +26,7 @@ DecodedSound Tone(int channels, int rate, double hz) {
 
 void MixVoices(benchmark::State& state, int channels) {
   const int voices = static_cast<int>(state.range(0));
+  const int64_t changes = state.range(1);
   MixerReset();
   std::vector<ChannelHandle> playing;
   SampleHandle sample = 0;
@@ -31,7 +35,7 @@ void MixVoices(benchmark::State& state, int channels) {
     if (v % kPlaybacksPerSample == 0) sample = MixerLoadSample(Tone(channels, v % 2 ? 22050 : 44100, 220.0 + v));
     ChannelHandle channel = MixerGetChannel(sample);
     MixerSetLooping(channel, true);
-    MixerSetAttributes(channel, -1, 30, 0);
+    MixerSetAttributes(channel, -1, 20 + v % 40, (v * 37) % 201 - 100);
     MixerPlay(channel);
     playing.push_back(channel);
   }
@@ -40,10 +44,10 @@ void MixVoices(benchmark::State& state, int channels) {
   uint32_t tick = 0;
   for (auto _ : state) {
     for (int block = 0; block < 100; ++block, ++tick) {
-      for (int v = 0; v < voices && state.range(1) != 0; ++v) {
+      for (int v = 0; v < voices && changes != 0; ++v) {
         const int32_t frequency = 20000 + static_cast<int32_t>((v * 7919u + tick * 104729u) % 40000u);
-        const int32_t volume = 20 + static_cast<int32_t>((tick + v) % 40);
-        const int32_t pan = static_cast<int32_t>((tick * 3 + v) % 200) - 100;
+        const int32_t volume = changes == 2 ? 20 + static_cast<int32_t>((tick + v) % 40) : -1;
+        const int32_t pan = changes == 2 ? static_cast<int32_t>((tick * 3 + v) % 200) - 100 : -101;
         MixerSetAttributes(playing[v], frequency, volume, pan);
       }
       MixerRender(out.data(), kBlock);
@@ -57,15 +61,23 @@ void MixVoices(benchmark::State& state, int channels) {
 void BM_MixMonoVoices(benchmark::State& state) { MixVoices(state, 1); }
 void BM_MixStereoVoices(benchmark::State& state) { MixVoices(state, 2); }
 
+// The loops every processor runs, for comparison with the vectorised ones.
+void BM_MixMonoVoicesPortable(benchmark::State& state) {
+  UseVectorKernels(false);
+  MixVoices(state, 1);
+  UseVectorKernels(true);
+}
+
 void VoiceCounts(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"voices", "retune"});
-  for (int voices : {8, 32, 64}) b->Args({voices, 1});
-  b->Args({32, 0});
+  b->ArgNames({"voices", "changes"});
+  for (int changes : {1, 0, 2})
+    for (int voices : {8, 32, 64}) b->Args({voices, changes});
   b->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_MixMonoVoices)->Apply(VoiceCounts);
 BENCHMARK(BM_MixStereoVoices)->Apply(VoiceCounts);
+BENCHMARK(BM_MixMonoVoicesPortable)->ArgNames({"voices", "changes"})->Args({32, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();
