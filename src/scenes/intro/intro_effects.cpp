@@ -31,7 +31,9 @@ ScreenCover WordCover(const Image& image) {
   return {std::min(image.height, kScreenHeight), std::min(image.width, kScreenWidth)};
 }
 
-const uint32_t* PictureRow(const Image& image, int32_t row) { return ImageWords(image) + row * image.width; }
+const uint32_t* PictureRow(const Image& image, int32_t row) {
+  return ImageWords(image) + static_cast<size_t>(row) * image.width;
+}
 
 uint32_t Channels(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
 
@@ -109,7 +111,7 @@ void MaskReveal(int32_t level) {
   int32_t columns = std::min(mask.width, kScreenWidth);
   for (int32_t y = 0; y < rows; ++y) {
     uint32_t* frame = FrameRow(y);
-    const uint8_t* order = mask.pixels + y * mask.width;
+    const uint8_t* order = mask.pixels + static_cast<size_t>(y) * mask.width;
     for (int32_t x = 0; x < columns; ++x) {
       if (order[x] <= l) continue;
       uint32_t f = frame[x];

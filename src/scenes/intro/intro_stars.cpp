@@ -17,7 +17,7 @@ namespace {
 void PaintStar(int32_t x, int32_t y) {
   const Image& colours = IntroImages.starColours;
   if (ColourTable == nullptr || !HasWordPixels(colours) || x >= colours.width || y >= colours.height) return;
-  uint32_t q = ImageWords(colours)[y * colours.width + x];
+  uint32_t q = ImageWords(colours)[static_cast<size_t>(y) * colours.width + x];
   uint32_t& f = FrameBuffer[y * kScreenWidth + x];
   uint32_t r = ColourRow((q >> 16) & 0xFF)[(f >> 16) & 0xFF];
   uint32_t g = ColourRow((q >> 8) & 0xFF)[(f >> 8) & 0xFF];
