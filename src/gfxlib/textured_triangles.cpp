@@ -70,11 +70,11 @@ struct SpanWalk {
   const uint32_t* texels;
   int32_t stride, maxColumn, maxRow;
   uint32_t* screen;
-  uint32_t u, v, z, du, dv, dz;  // 16.16
+  uint32_t startU, startV, startZ, du, dv, dz;  // 16.16
 
   template <bool kBlend, bool kUnitDepth>
   void Run(int64_t first, int64_t last) const {
-    uint32_t u = this->u, v = this->v, z = this->z;
+    uint32_t u = startU, v = startV, z = startZ;
     for (int64_t column = first; column <= last; ++column, u += du, v += dv, z += dz) {
       int32_t tx, ty;
       if constexpr (kUnitDepth) {
