@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "gfxlib/blit.h"
@@ -14,8 +15,10 @@
 
 namespace {
 
+// In TMPDIR, which the fuzz script points at a directory it removes.
 const std::string& ScratchFile() {
-  static const std::string path = "/tmp/mezrin-image-fuzz-" + std::to_string(getpid());
+  static const std::string path =
+      (std::filesystem::temp_directory_path() / ("mezrin-image-fuzz-" + std::to_string(getpid()))).string();
   return path;
 }
 

@@ -22,7 +22,7 @@ corpus=$work/corpus
 mkdir -p "$corpus"
 cp "$source"/tests/fixtures/gfxlib/*.tga "$source"/tests/fixtures/gfxlib/*.jpg "$corpus/"
 
-"$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+TMPDIR=$work "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$work/" "$corpus" >"$work/log.txt" 2>&1
 rc=$?
 if [ $rc -ne 0 ]; then
