@@ -155,7 +155,10 @@ void RowWarp(int32_t row, int32_t shift) {
   uint32_t* frame = FrameRow(row);
   const uint32_t* snapshot = SnapshotBuffer + row * kScreenWidth;
   std::memset(frame, 0, kScreenWidth * sizeof(uint32_t));
+  // The whole snapshot row is squeezed into the middle w pixels, so the pinch
+  // narrows the picture instead of magnifying its left part.
   int32_t w = kScreenWidth - 2 * shift;
-  int32_t step = (w * 65536) / kScreenWidth;
+  // Rounded up so pixel k reads exactly k * 800 / w; the last still stays inside the row.
+  int64_t step = ((int64_t{kScreenWidth} << 16) + w - 1) / w;
   for (int32_t k = 0; k < w; ++k) frame[shift + k] = snapshot[(k * step) >> 16];
 }

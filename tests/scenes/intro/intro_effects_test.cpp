@@ -125,7 +125,7 @@ TEST_F(IntroEffectsTest, WarpPinchesOnlyTheRowsOfItsBand) {
   EXPECT_GT(pinched, (band.lastRow - band.firstRow) / 2);
 }
 
-TEST_F(IntroEffectsTest, RowWarpSpreadsTheSnapshotRowBetweenBlackMargins) {
+TEST_F(IntroEffectsTest, RowWarpSqueezesTheWholeSnapshotRowBetweenBlackMargins) {
   for (int x = 0; x < 800; ++x) SnapshotBuffer[300 * 800 + x] = static_cast<uint32_t>(x + 1);
   FillFrame(0xFFFFFF);
   RowWarp(300, 100);
@@ -133,8 +133,9 @@ TEST_F(IntroEffectsTest, RowWarpSpreadsTheSnapshotRowBetweenBlackMargins) {
     EXPECT_EQ(Pixel(x, 300), 0u);
     EXPECT_EQ(Pixel(799 - x, 300), 0u);
   }
-  // The 600 middle pixels read the snapshot at three quarters of their distance from the margin.
-  for (int k = 0; k < 600; ++k) ASSERT_EQ(Pixel(100 + k, 300), static_cast<uint32_t>(k * 3 / 4 + 1)) << k;
+  // The 600 middle pixels hold the whole row: pixel k reads the snapshot at k * 800 / 600.
+  for (int k = 0; k < 600; ++k) ASSERT_EQ(Pixel(100 + k, 300), static_cast<uint32_t>(k * 4 / 3 + 1)) << k;
+  EXPECT_EQ(Pixel(699, 300), 799u);  // the row's right end reaches the right margin
   EXPECT_EQ(Pixel(400, 299), 0xFFFFFFu);
   // Shifts of half the width or more, and rows off the screen, change nothing.
   RowWarp(301, 400);
