@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/sound_bank.h"
@@ -109,6 +111,29 @@ TEST_F(AudioOutput, DeviceThatCannotStartLeavesTheGameRunningSilent) {
   EXPECT_TRUE(MixerIsActive(SoundBank[5].channel));
   for (int pass = 0; pass < 101; ++pass) AudioClockTick(10);
   EXPECT_FALSE(MixerIsActive(SoundBank[5].channel));
+}
+
+TEST_F(AudioOutput, DevicePullsTheMixFromItsOwnThread) {
+  Options.headless = false;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that plays into nothing
+  TraceCapture trace;
+  ASSERT_TRUE(AudioStartOutput());
+  ASSERT_TRUE(AudioDeviceRunning());
+  EXPECT_TRUE(trace.Lines().empty());
+  ChannelHandle channel = MixerGetChannel(MixerLoadSample(Level(1000, 22050)));
+  MixerPlay(channel);
+  // The game clock does not drive a device; the device's own pulls end the
+  // half-second one-shot, while this thread keeps calling into the mixer.
+  AudioClockTick(1000);
+  EXPECT_TRUE(MixerIsActive(channel));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (MixerIsActive(channel) && std::chrono::steady_clock::now() < deadline) {
+    MixerSetAttributes(channel, 30000, 80, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(MixerIsActive(channel));
+  AudioShutdown();
+  EXPECT_FALSE(AudioDeviceRunning());
 }
 
 TEST_F(AudioOutput, NoSoundOpensNoDeviceAndTracesNothing) {

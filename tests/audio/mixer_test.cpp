@@ -65,7 +65,8 @@ TEST_P(Mixer, FrequencySetsThePitchWithSmoothResampling) {
       {22050, -1, 441.0},     // a sample at half the output rate is stretched
       {22050, 0, 441.0},      // 0 goes back to the sample's own rate
       {22050, 44100, 882.0},
-      {22050, 66150, 1323.0},  // three source frames per output frame
+      {22050, 66150, 1323.0},
+      {44100, 99225, 992.25},  // more than two source frames per output frame
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "sample " << c.sampleRate << " Hz played at " << c.frequency);
