@@ -1,9 +1,9 @@
-// Mixing cost: one second of 44.1 kHz stereo output per iteration, the voices
-// spread over the stereo field at different volumes. Arguments: the number of
-// voices, and what changes every 10 ms on every voice: 0 nothing, 1 the
-// frequency, 2 frequency, volume and pan. A change glides over 4 ms, so with
-// 1 and 2 glides run 40 % of the time. The "x_realtime" counter is seconds of
-// sound mixed per second.
+// Mixing cost: one second of 44.1 kHz stereo output per iteration. Arguments:
+// the number of voices; what changes every 10 ms on every voice: 0 nothing,
+// 1 the frequency, 2 frequency, volume and pan (a change glides over 4 ms, so
+// with 1 and 2 glides run 40 % of the time); and whether the voices are spread
+// over the stereo field (1) or centred, as the game plays most of its sounds
+// (0). The "x_realtime" counter is seconds of sound mixed per second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "audio/mix_kernels.h"
 #include "audio/mixer.h"
+#include "shell/numeric.h"
 
 namespace {
 
@@ -20,13 +21,15 @@ DecodedSound Tone(int channels, int rate, double hz) {
   sound.rate = rate;
   for (int i = 0; i < rate * 2; ++i)
     for (int c = 0; c < channels; ++c)
-      sound.samples.push_back(static_cast<int16_t>(8000.0 * std::sin(2.0 * M_PI * hz * (c + 1) * i / rate)));
+      sound.samples.push_back(
+          static_cast<int16_t>(SaturatingTrunc(8000.0 * std::sin(2.0 * M_PI * hz * (c + 1) * i / rate))));
   return sound;
 }
 
 void MixVoices(benchmark::State& state, int channels) {
   const int voices = static_cast<int>(state.range(0));
   const int64_t changes = state.range(1);
+  const bool spread = state.range(2) != 0;
   MixerReset();
   std::vector<ChannelHandle> playing;
   SampleHandle sample = 0;
@@ -35,7 +38,7 @@ void MixVoices(benchmark::State& state, int channels) {
     if (v % kPlaybacksPerSample == 0) sample = MixerLoadSample(Tone(channels, v % 2 ? 22050 : 44100, 220.0 + v));
     ChannelHandle channel = MixerGetChannel(sample);
     MixerSetLooping(channel, true);
-    MixerSetAttributes(channel, -1, 20 + v % 40, (v * 37) % 201 - 100);
+    MixerSetAttributes(channel, -1, 20 + v % 40, spread ? (v * 37) % 201 - 100 : 0);
     MixerPlay(channel);
     playing.push_back(channel);
   }
@@ -69,15 +72,20 @@ void BM_MixMonoVoicesPortable(benchmark::State& state) {
 }
 
 void VoiceCounts(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"voices", "changes"});
-  for (int changes : {1, 0, 2})
-    for (int voices : {8, 32, 64}) b->Args({voices, changes});
+  b->ArgNames({"voices", "changes", "spread"});
+  for (int voices : {8, 32, 64}) b->Args({voices, 1, 1});
+  b->Args({32, 1, 0});
+  b->Args({32, 0, 1});
+  b->Args({32, 2, 1});
   b->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_MixMonoVoices)->Apply(VoiceCounts);
 BENCHMARK(BM_MixStereoVoices)->Apply(VoiceCounts);
-BENCHMARK(BM_MixMonoVoicesPortable)->ArgNames({"voices", "changes"})->Args({32, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixMonoVoicesPortable)
+    ->ArgNames({"voices", "changes", "spread"})
+    ->Args({32, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -304,12 +304,11 @@ TEST_P(Mixer, StereoSamplesKeepTheirSides) {
 std::vector<int16_t> BusyScene(bool vector) {
   UseVectorKernels(vector);
   MixerReset();
-  DecodedSound stereo = Sine(330.0, 22050, 3000, 9000.0);
+  DecodedSound stereo;
   stereo.channels = 2;
-  stereo.samples.clear();
-  for (int i = 0; i < 3000; ++i)
-    stereo.samples.insert(stereo.samples.end(), {static_cast<int16_t>(9000.0 * std::sin(i * 0.094)),
-                                                 static_cast<int16_t>(7000.0 * std::cos(i * 0.05))});
+  stereo.rate = 22050;
+  const DecodedSound left = Sine(330.0, 22050, 3000, 9000.0), right = Sine(175.0, 22050, 3000, 7000.0);
+  for (int i = 0; i < 3000; ++i) stereo.samples.insert(stereo.samples.end(), {left.samples[i], right.samples[i]});
   const SampleHandle samples[] = {MixerLoadSample(Sine(441.0, kMixRate, 5000, 12000.0)),
                                   MixerLoadSample(Sine(300.0, 22050, 2205, 8000.0)), MixerLoadSample(stereo)};
   std::vector<ChannelHandle> channels;
