@@ -55,10 +55,10 @@ MEZRIN_AVX2 inline void Accumulate(int32_t* mix, __m256i value) {
   _mm256_storeu_si256(at, _mm256_add_epi32(_mm256_loadu_si256(at), value));
 }
 
-// kRamp: the step and the gains glide; otherwise they stay put through the run
-// and the loop carries only the position. kSameSides: a centred mono voice,
+// kStepGlide, kGainGlide: the step or the gains change from frame to frame;
+// otherwise they stay put through the run. kSameSides: a centred mono voice,
 // one product for both sides.
-template <int kChannels, bool kRamp, bool kSameSides>
+template <int kChannels, bool kStepGlide, bool kGainGlide, bool kSameSides>
 MEZRIN_AVX2 void MixVector(const KernelRun& run, int32_t* mixLeft, int32_t* mixRight, size_t frames) {
   const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i step = _mm256_set1_epi32(run.step);
@@ -76,13 +76,15 @@ MEZRIN_AVX2 void MixVector(const KernelRun& run, int32_t* mixLeft, int32_t* mixR
   __m256i gainLeft = _mm256_set1_epi32(run.gainLeft);
   __m256i gainRight = _mm256_set1_epi32(run.gainRight);
   __m256i leftGrowth = _mm256_setzero_si256(), rightGrowth = _mm256_setzero_si256();
-  if constexpr (kRamp) {
+  if constexpr (kStepGlide) {
     const __m256i accel = _mm256_set1_epi32(run.accel);
     const __m256i triangle = _mm256_setr_epi32(0, 0, 1, 3, 6, 10, 15, 21);
     position = _mm256_add_epi32(position, _mm256_mullo_epi32(triangle, accel));
     advance = _mm256_add_epi32(
         advance, _mm256_mullo_epi32(_mm256_add_epi32(_mm256_slli_epi32(k, 3), _mm256_set1_epi32(28)), accel));
     advanceGrowth = _mm256_slli_epi32(accel, 6);
+  }
+  if constexpr (kGainGlide) {
     gainLeft = _mm256_add_epi32(gainLeft, _mm256_mullo_epi32(k, _mm256_set1_epi32(run.leftDelta)));
     gainRight = _mm256_add_epi32(gainRight, _mm256_mullo_epi32(k, _mm256_set1_epi32(run.rightDelta)));
     leftGrowth = _mm256_set1_epi32(run.leftDelta * 8);
@@ -119,8 +121,8 @@ MEZRIN_AVX2 void MixVector(const KernelRun& run, int32_t* mixLeft, int32_t* mixR
       Accumulate(mixRight + i, Scale(right, right14));
     }
     position = _mm256_add_epi32(position, advance);
-    if constexpr (kRamp) {
-      advance = _mm256_add_epi32(advance, advanceGrowth);
+    if constexpr (kStepGlide) advance = _mm256_add_epi32(advance, advanceGrowth);
+    if constexpr (kGainGlide) {
       gainLeft = _mm256_add_epi32(gainLeft, leftGrowth);
       gainRight = _mm256_add_epi32(gainRight, rightGrowth);
       left14 = _mm256_srli_epi32(gainLeft, 10);
@@ -129,16 +131,25 @@ MEZRIN_AVX2 void MixVector(const KernelRun& run, int32_t* mixLeft, int32_t* mixR
   }
 }
 
+template <int kChannels, bool kStepGlide, bool kGainGlide>
+void MixVectorSides(const KernelRun& run, int32_t* mixLeft, int32_t* mixRight, size_t frames) {
+  const bool same = kChannels == 1 && run.gainLeft == run.gainRight && run.leftDelta == run.rightDelta;
+  if (same)
+    MixVector<kChannels, kStepGlide, kGainGlide, true>(run, mixLeft, mixRight, frames);
+  else
+    MixVector<kChannels, kStepGlide, kGainGlide, false>(run, mixLeft, mixRight, frames);
+}
+
 template <int kChannels>
 void MixVectorRun(const KernelRun& run, int32_t* mixLeft, int32_t* mixRight, size_t frames) {
-  const bool ramp = run.accel != 0 || run.leftDelta != 0 || run.rightDelta != 0;
-  const bool same = kChannels == 1 && run.gainLeft == run.gainRight && run.leftDelta == run.rightDelta;
-  if (ramp)
-    same ? MixVector<kChannels, true, true>(run, mixLeft, mixRight, frames)
-         : MixVector<kChannels, true, false>(run, mixLeft, mixRight, frames);
+  const bool stepGlide = run.accel != 0;
+  const bool gainGlide = run.leftDelta != 0 || run.rightDelta != 0;
+  if (stepGlide)
+    gainGlide ? MixVectorSides<kChannels, true, true>(run, mixLeft, mixRight, frames)
+              : MixVectorSides<kChannels, true, false>(run, mixLeft, mixRight, frames);
   else
-    same ? MixVector<kChannels, false, true>(run, mixLeft, mixRight, frames)
-         : MixVector<kChannels, false, false>(run, mixLeft, mixRight, frames);
+    gainGlide ? MixVectorSides<kChannels, false, true>(run, mixLeft, mixRight, frames)
+              : MixVectorSides<kChannels, false, false>(run, mixLeft, mixRight, frames);
 }
 
 }  // namespace
