@@ -135,40 +135,37 @@ void MixVoice::AdvanceRamp(int32_t frames) {
   if (state == VoiceState::kFading) state = VoiceState::kIdle;
 }
 
-// Hands whole runs of eight frames to the vectorised loops and returns how
+// Hands the whole eights of `frames` to the vectorised loops and returns how
 // many frames they took; the state advances exactly as frame by frame.
 template <int kChannels>
 size_t MixVoice::MixVectorRuns(int32_t* mixLeft, int32_t* mixRight, size_t frames) {
-  if (!VectorKernelsAvailable()) return 0;
-  size_t done = 0;
-  while (frames - done >= 8) {
-    const size_t n = (frames - done) & ~size_t{7};
-    KernelRun run;
-    run.left = sound->Plane(0) + (position >> 32);
-    run.right = sound->Plane(kChannels - 1) + (position >> 32);
-    run.fraction = static_cast<uint32_t>(position) >> 8;
-    run.step = static_cast<int32_t>(step >> 8);
-    run.accel = rampLeft > 0 ? static_cast<int32_t>(stepDelta >> 8) : 0;
-    run.narrow = std::max(step, rampLeft > 0 ? stepTarget : step) <= (int64_t{2} << 32);
-    run.gainLeft = gainLeft;
-    run.gainRight = gainRight;
-    run.leftDelta = rampLeft > 0 ? deltaLeft : 0;
-    run.rightDelta = rampLeft > 0 ? deltaRight : 0;
-    if constexpr (kChannels == 1)
-      MixMonoVector(run, mixLeft + done, mixRight + done, n);
-    else
-      MixStereoVector(run, mixLeft + done, mixRight + done, n);
-    const int64_t frameCount = static_cast<int64_t>(n);
-    const int64_t accel = rampLeft > 0 ? stepDelta : 0;
-    position += static_cast<uint64_t>(frameCount * step + frameCount * (frameCount - 1) / 2 * accel);
-    if (rampLeft > 0) {
-      step += frameCount * stepDelta;
-      gainLeft += static_cast<int32_t>(frameCount) * deltaLeft;
-      gainRight += static_cast<int32_t>(frameCount) * deltaRight;
-    }
-    done += n;
+  const size_t n = frames & ~size_t{7};
+  if (n == 0 || !VectorKernelsAvailable()) return 0;
+  const bool gliding = rampLeft > 0;
+  KernelRun run;
+  run.left = sound->Plane(0) + (position >> 32);
+  run.right = sound->Plane(kChannels - 1) + (position >> 32);
+  run.fraction = static_cast<uint32_t>(position) >> 8;
+  run.step = static_cast<int32_t>(step >> 8);
+  run.accel = gliding ? static_cast<int32_t>(stepDelta >> 8) : 0;
+  run.narrow = std::max(step, gliding ? stepTarget : step) <= (int64_t{2} << 32);
+  run.gainLeft = gainLeft;
+  run.gainRight = gainRight;
+  run.leftDelta = gliding ? deltaLeft : 0;
+  run.rightDelta = gliding ? deltaRight : 0;
+  if constexpr (kChannels == 1)
+    MixMonoVector(run, mixLeft, mixRight, n);
+  else
+    MixStereoVector(run, mixLeft, mixRight, n);
+  const int64_t count = static_cast<int64_t>(n);
+  const int64_t accel = gliding ? stepDelta : 0;
+  position += static_cast<uint64_t>(count * step + count * (count - 1) / 2 * accel);
+  if (gliding) {
+    step += count * stepDelta;
+    gainLeft += static_cast<int32_t>(count) * deltaLeft;
+    gainRight += static_cast<int32_t>(count) * deltaRight;
   }
-  return done;
+  return n;
 }
 
 // Frames whose position and the one after it both lie inside the sample,
