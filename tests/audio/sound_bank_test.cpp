@@ -185,4 +185,21 @@ TEST(SoundInit, LoadsTheTableFromTheDataDirectory) {
   fs::remove_all(data);
 }
 
+// The data pack the build generates holds every sound of the table.
+TEST(SoundInit, LoadsEverySoundOfTheGeneratedDataPack) {
+  const std::string data = std::string(MEZRIN_BINARY_DIR) + "/data";
+  if (!std::filesystem::exists(data + "/sfx")) GTEST_SKIP() << "no generated data pack in " << data;
+  SoundBankClear();
+  const std::string previous = DataDirectory();
+  SetDataDirectory(data);
+  Options.headless = true;
+  TraceCapture trace;
+  SoundInit();
+  SetDataDirectory(previous);
+  EXPECT_FALSE(trace.Contains("error load sample"));
+  for (SoundId id = 0; id < kSoundSlots; ++id) EXPECT_EQ(SoundBank[id].sample != 0, id < kSoundCount) << id;
+  AudioShutdown();
+  SoundBankClear();
+}
+
 }  // namespace
