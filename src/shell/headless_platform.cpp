@@ -33,6 +33,7 @@ uint32_t gJoystickY = 0;
 std::unique_ptr<PassPacer> gPacer;
 std::chrono::steady_clock::time_point gStart;
 std::chrono::steady_clock::time_point gFirstPass;  // the timedemo leaves start-up out
+uint32_t gLastAudioTick = 0;
 
 bool ParseScreenshot(const std::string& text, Screenshot* shot) {
   size_t colon = text.find(':');
@@ -101,8 +102,14 @@ uint32_t HeadlessClock() {
 }
 
 bool HeadlessEndPass(uint64_t pass) {
-  if (!Options.realtime)
+  // The mixer has no device here: it runs on the game's clock, virtual or real.
+  if (Options.realtime) {
+    uint32_t now = HeadlessClock();
+    AudioClockTick(now - gLastAudioTick);
+    gLastAudioTick = now;
+  } else {
     AudioClockTick(VirtualClockAt(pass + 1, Options.rate) - VirtualClockAt(pass, Options.rate));
+  }
   if (gStateLog != nullptr) {
     std::string line = StateLine(pass);
     line += '\n';

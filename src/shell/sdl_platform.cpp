@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "audio/sound_bank.h"
 #include "display/display_manager.h"
 #include "shell/control_block.h"
 #include "shell/control_input.h"
@@ -20,6 +21,7 @@ constexpr const char* kTitle = "MEZRIN by Brel/Kavuna";
 SDL_Window* gWindow = nullptr;
 SDL_Joystick* gJoystick = nullptr;
 std::unique_ptr<PassPacer> gPacer;
+uint32_t gLastAudioTick = 0;
 
 void OpenFirstJoystick() {
   if (gJoystick != nullptr) return;
@@ -91,6 +93,10 @@ uint32_t SdlClock() { return SDL_GetTicks(); }
 
 bool SdlEndPass(uint64_t) {
   gPacer->WaitForNextPass();
+  // Without a device (--nosound, or it would not start) the mixer runs on the game's clock.
+  uint32_t now = SDL_GetTicks();
+  AudioClockTick(now - gLastAudioTick);
+  gLastAudioTick = now;
   return Options.frames == 0 || CurrentPass() + 1 < static_cast<uint64_t>(Options.frames);
 }
 
@@ -108,6 +114,7 @@ bool StartSdlPlatform(std::string* error) {
   }
   OpenFirstJoystick();
   gPacer = std::make_unique<PassPacer>(Options.rate);
+  gLastAudioTick = SDL_GetTicks();
   return true;
 }
 

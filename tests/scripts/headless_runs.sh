@@ -26,8 +26,12 @@ SCRIPT
 
 for run in a b; do
   "$game" --headless --seed 42 --frames 600 --input "$work/input.txt" --log-state "$work/$run.log" \
-    --screenshot "350:$work/$run-350.png" --screenshot "599:$work/$run-599.png" || fail "run $run exited $?"
+    --screenshot "350:$work/$run-350.png" --screenshot "599:$work/$run-599.png" --audio-out "$work/$run.wav" ||
+    fail "run $run exited $?"
 done
+cmp "$work/a.wav" "$work/b.wav" || fail "sound output differs"
+# 600 passes of 10 ms: six seconds of 44.1 kHz 16-bit stereo after a 44-byte header.
+[ "$(stat -c %s "$work/a.wav")" -eq $((44 + 6 * 44100 * 4)) ] || fail "sound output is not six seconds long"
 cmp "$work/a.log" "$work/b.log" || fail "state logs differ"
 cmp "$work/a-350.png" "$work/b-350.png" || fail "frames of pass 350 differ"
 cmp "$work/a-599.png" "$work/b-599.png" || fail "frames of pass 599 differ"
@@ -45,6 +49,12 @@ line 430 | grep -q '"px":40,"py":200' || fail "pos event: $(line 430)"
 line 470 | grep -q '"px":16,"py":239' || fail "joystick: $(line 470)"
 line 455 | grep -q '"scene":2' || fail "key 2: $(line 455)"
 line 501 | grep -q '"scene":0' || fail "key 0: $(line 501)"
+
+# A real-time headless run feeds the mixer by the real clock: about a second of sound for 100 passes.
+"$game" --headless --realtime --frames 100 --audio-out "$work/rt.wav" || fail "real-time run"
+bytes=$(stat -c %s "$work/rt.wav")
+[ "$bytes" -gt $((44100 * 4 * 9 / 10)) ] && [ "$bytes" -lt $((44100 * 4 * 3)) ] ||
+  fail "real-time sound output of $bytes bytes for a second of passes"
 
 # Another seed may draw other frames, but the run must still succeed.
 "$game" --headless --seed 43 --frames 50 || fail "seed 43 run"
