@@ -158,7 +158,9 @@ void RowWarp(int32_t row, int32_t shift) {
   // The whole snapshot row is squeezed into the middle w pixels, so the pinch
   // narrows the picture instead of magnifying its left part.
   int32_t w = kScreenWidth - 2 * shift;
-  // Rounded up so pixel k reads exactly k * 800 / w; the last still stays inside the row.
-  int64_t step = ((int64_t{kScreenWidth} << 16) + w - 1) / w;
-  for (int32_t k = 0; k < w; ++k) frame[shift + k] = snapshot[(k * step) >> 16];
+  // 32 fraction bits, rounded up: pixel k then reads exactly k * 800 / w (the
+  // error k / 2^32 stays below the 1 / w gap to the next whole pixel), which
+  // 16 bits cannot promise for widths that 800 does not divide.
+  const uint64_t step = ((uint64_t{kScreenWidth} << 32) + w - 1) / w;
+  for (int32_t k = 0; k < w; ++k) frame[shift + k] = snapshot[(k * step) >> 32];
 }

@@ -144,6 +144,17 @@ TEST_F(IntroEffectsTest, RowWarpSqueezesTheWholeSnapshotRowBetweenBlackMargins) 
   EXPECT_EQ(Pixel(0, 301), 0xFFFFFFu);
 }
 
+TEST_F(IntroEffectsTest, RowWarpReadsExactlyKTimes800OverWidthAtEveryShift) {
+  // Widths that 800 does not divide are where a rounded step drifts a pixel ahead.
+  for (int x = 0; x < 800; ++x) SnapshotBuffer[200 * 800 + x] = static_cast<uint32_t>(x + 1);
+  for (int shift = 0; shift < 400; ++shift) {
+    RowWarp(200, shift);
+    const int w = 800 - 2 * shift;
+    for (int k = 0; k < w; ++k)
+      ASSERT_EQ(Pixel(shift + k, 200), static_cast<uint32_t>(k * 800 / w + 1)) << "shift " << shift << " k " << k;
+  }
+}
+
 TEST_F(IntroEffectsTest, ThePinchOfALongPulseIsNegativeAndLeavesTheFrame) {
   IntroStart();
   IntroUpdate(4000);
