@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -15,6 +17,15 @@ bool ReadWhole(const std::string& word, int64_t minimum, int64_t maximum, int64_
   long long v = std::strtoll(word.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || v < minimum || v > maximum) return false;
   *out = v;
+  return true;
+}
+
+// A key code written as 0x followed by one to eight hex digits.
+bool ReadKeyCode(const std::string& word, uint32_t* code) {
+  if (word.size() < 3 || word.size() > 10 || word[0] != '0' || (word[1] != 'x' && word[1] != 'X')) return false;
+  for (size_t i = 2; i < word.size(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(word[i]))) return false;
+  *code = static_cast<uint32_t>(std::strtoul(word.c_str() + 2, nullptr, 16));
   return true;
 }
 
@@ -58,7 +69,7 @@ bool ParseInputScript(const std::string& text, KeyNameResolver resolve, std::vec
       // A key name may contain spaces ("Left Shift").
       std::string name = w[3];
       for (size_t i = 4; i < w.size(); ++i) name += " " + w[i];
-      if (!resolve(name, &e.keyCode)) return fail("unknown key '" + name + "'");
+      if (!ReadKeyCode(name, &e.keyCode) && !resolve(name, &e.keyCode)) return fail("unknown key '" + name + "'");
       e.kind = w[2] == "down" ? InputScriptEvent::kKeyDown : InputScriptEvent::kKeyUp;
     } else if (what == "mouse") {
       if (w.size() != 4 || !ReadWhole(w[2], -65536, 65535, &e.x) || !ReadWhole(w[3], -65536, 65535, &e.y))
@@ -76,6 +87,12 @@ bool ParseInputScript(const std::string& text, KeyNameResolver resolve, std::vec
       if (w.size() != 4 || !ReadFloat(w[2], &e.px) || !ReadFloat(w[3], &e.py))
         return fail("expected 'pos X Y' with finite numbers");
       e.kind = InputScriptEvent::kPosition;
+    } else if (what == "clock") {
+      if (w.size() != 3 || !ReadWhole(w[2], 0, UINT32_MAX, &e.x)) return fail("expected 'clock MS' (0..4294967295)");
+      e.kind = InputScriptEvent::kClock;
+    } else if (what == "quit") {
+      if (w.size() != 2) return fail("expected 'quit' alone");
+      e.kind = InputScriptEvent::kQuit;
     } else {
       return fail("unknown event '" + what + "'");
     }

@@ -1,7 +1,10 @@
 // The input script of a headless run: one event per line, applied at the
 // start of its pass, in file order.
 //   PASS key down NAME | PASS key up NAME | PASS mouse X Y | PASS joy X Y |
-//   PASS joy none | PASS pos X Y          (# starts a comment)
+//   PASS joy none | PASS pos X Y | PASS clock MS | PASS quit   (# starts a comment)
+// NAME is a key's name or the game's key code in hex (0x41); `clock` sets the
+// frame clock of that pass and later ones (recordings carry it), `quit` ends
+// the run as the window's closing does.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +12,11 @@
 #include <vector>
 
 struct InputScriptEvent {
-  enum Kind { kKeyDown, kKeyUp, kMouse, kJoystick, kJoystickNone, kPosition };
+  enum Kind { kKeyDown, kKeyUp, kMouse, kJoystick, kJoystickNone, kPosition, kClock, kQuit };
   uint64_t pass = 0;
   Kind kind = kKeyDown;
   uint32_t keyCode = 0;
-  int64_t x = 0;  // mouse and joystick
+  int64_t x = 0;  // mouse, joystick; the clock's reading
   int64_t y = 0;
   float px = 0;   // position
   float py = 0;

@@ -1,6 +1,7 @@
 // The program entry: read the settings, pick the machine (a window, or
 // headless), run the game.
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "audio/sound_bank.h"
@@ -10,7 +11,9 @@
 #include "osc/outgoing.h"
 #include "shell/data_path.h"
 #include "shell/headless_platform.h"
+#include "shell/input_recorder.h"
 #include "shell/main_loop.h"
+#include "shell/pass_record.h"
 #include "shell/sdl_keys.h"
 #include "shell/sdl_platform.h"
 #include "shell/settings.h"
@@ -47,32 +50,38 @@ int main(int argc, char** argv) {
   }
   if (Options.trace) TraceToStandardError();
 
+  if (Options.headless ? !Options.record.empty()
+                       : (Options.realtime || !Options.inputScript.empty() || Options.timedemo)) {
+    std::fprintf(stderr, "mezrin: --realtime, --input and --timedemo need --headless; --record needs a window\n");
+    return kUsageError;
+  }
+  // The seed is fixed before anything runs, so that a recording can name it.
+  if (Options.seed < 0) Options.seed = static_cast<int32_t>(std::time(nullptr) & 0x7FFFFFFF);
+  bool ready = StartPassRecord(&error) && (Options.headless ? StartHeadless(KeyCodeFromName, &error)
+                                                            : StartInputRecording(&error));
+  if (!ready) {
+    std::fprintf(stderr, "mezrin: %s\n", error.c_str());
+    return kUsageError;
+  }
+
   int exitCode = 0;
   if (Options.headless) {
-    if (!StartHeadless(KeyCodeFromName, &error)) {
-      std::fprintf(stderr, "mezrin: %s\n", error.c_str());
-      return kUsageError;
-    }
     SetShellPlatform(HeadlessPlatform());
     MemoryDisplaySystem displays;
     exitCode = RunProgram(&displays);
     Displays().Clear();
     FinishHeadless();
-  } else {
-    if (Options.realtime || !Options.inputScript.empty() || !Options.logState.empty() ||
-        !Options.screenshots.empty()) {
-      std::fprintf(stderr, "mezrin: --realtime, --input, --log-state and --screenshot need --headless\n");
-      return kUsageError;
-    }
-    if (!StartSdlPlatform(&error)) {
-      TraceLog("SDL: %s", error.c_str());
-      return 1;
-    }
+  } else if (StartSdlPlatform(&error)) {
     SetShellPlatform(SdlPlatform());
     SdlDisplaySystem displays;
     exitCode = RunProgram(&displays);
     Displays().Clear();
     FinishSdlPlatform();
+  } else {
+    TraceLog("SDL: %s", error.c_str());
+    exitCode = 1;
   }
+  FinishInputRecording();
+  FinishPassRecord();
   return exitCode;
 }

@@ -9,7 +9,9 @@
 #include "display/display_manager.h"
 #include "shell/control_block.h"
 #include "shell/control_input.h"
+#include "shell/input_recorder.h"
 #include "shell/pass_pacer.h"
+#include "shell/pass_record.h"
 #include "shell/sdl_keys.h"
 #include "shell/shell_options.h"
 #include "shell/trace.h"
@@ -50,19 +52,27 @@ bool SdlPump() {
     switch (event.type) {
       case SDL_QUIT:
         // The window is going away: the screen goes back to the desktop and the loop ends.
+        RecordQuit();
         Displays().ReleaseAllDevices();
         quit = true;
         break;
       case SDL_KEYDOWN:
-        HandleKeyDown(KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.scancode));
+      case SDL_KEYUP: {
+        bool down = event.type == SDL_KEYDOWN;
+        uint32_t code = KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+        RecordKey(down, code);
+        if (down)
+          HandleKeyDown(code);
+        else
+          HandleKeyUp(code);
         break;
-      case SDL_KEYUP:
-        HandleKeyUp(KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.scancode));
-        break;
+      }
       case SDL_MOUSEMOTION:
         // The renderer's logical size turns the pointer into frame pixels.
-        if (Control.controlMode == kControlMouse)
+        if (Control.controlMode == kControlMouse) {
+          RecordMouse(event.motion.x, event.motion.y);
           MapMousePosition(static_cast<uint32_t>(event.motion.x), static_cast<uint32_t>(event.motion.y));
+        }
         break;
       case SDL_JOYDEVICEADDED:
         OpenFirstJoystick();
@@ -82,22 +92,30 @@ bool SdlPump() {
 }
 
 bool SdlJoystick(uint32_t* x, uint32_t* y) {
-  if (gJoystick == nullptr || !SDL_JoystickGetAttached(gJoystick)) return false;
-  // SDL's axes run -32768..32767; the game expects 0..65535.
-  *x = static_cast<uint32_t>(SDL_JoystickGetAxis(gJoystick, 0) + 32768);
-  *y = static_cast<uint32_t>(SDL_JoystickGetAxis(gJoystick, 1) + 32768);
-  return true;
+  bool ok = gJoystick != nullptr && SDL_JoystickGetAttached(gJoystick);
+  if (ok) {
+    // SDL's axes run -32768..32767; the game expects 0..65535.
+    *x = static_cast<uint32_t>(SDL_JoystickGetAxis(gJoystick, 0) + 32768);
+    *y = static_cast<uint32_t>(SDL_JoystickGetAxis(gJoystick, 1) + 32768);
+  }
+  RecordJoystick(ok, ok ? *x : 0, ok ? *y : 0);
+  return ok;
 }
 
-uint32_t SdlClock() { return SDL_GetTicks(); }
+uint32_t SdlClock() {
+  uint32_t now = SDL_GetTicks();
+  RecordClock(now);
+  return now;
+}
 
-bool SdlEndPass(uint64_t) {
+bool SdlEndPass(uint64_t pass) {
+  RecordPass(pass);
   gPacer->WaitForNextPass();
   // Without a device (--nosound, or it would not start) the mixer runs on the game's clock.
   uint32_t now = SDL_GetTicks();
   AudioClockTick(now - gLastAudioTick);
   gLastAudioTick = now;
-  return Options.frames == 0 || CurrentPass() + 1 < static_cast<uint64_t>(Options.frames);
+  return Options.frames == 0 || pass + 1 < static_cast<uint64_t>(Options.frames);
 }
 
 const ShellPlatform kSdl = {SdlCreateWindow, SdlPump, SdlJoystick, SdlClock, SdlEndPass};

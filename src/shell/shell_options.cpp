@@ -29,7 +29,10 @@ void RegisterShellSettings() {
       {"screenshot", SettingType::kTextList, &Options.screenshots, "PASS:FILE.png",
        "write the frame buffer as PNG at the end of pass PASS (repeatable)"},
       {"log-state", SettingType::kText, &Options.logState, "FILE", "write one JSON line of state per pass"},
-      {"input", SettingType::kText, &Options.inputScript, "FILE", "play an input script (headless runs)"},
+      {"input", SettingType::kText, &Options.inputScript, "FILE", "with --headless: play an input script"},
+      {"record", SettingType::kText, &Options.record, "FILE",
+       "windowed: record the run's input (keys, mouse, joystick, clock) as a script that --headless --input "
+       "replays pass for pass"},
       {"timedemo", SettingType::kFlag, &Options.timedemo, "",
        "with --headless: print how many passes per second the machine ran"},
   };

@@ -19,6 +19,7 @@ struct ShellOptions {
   std::string logState;
   std::string inputScript;
   bool timedemo = false;  // headless: report the passes per second at the end
+  std::string record;     // windowed: write the run's input as a replayable script
 };
 
 extern ShellOptions Options;

@@ -59,4 +59,24 @@ quit_with_escape
 start_game
 grep -q "display: 800 x 600 frame on a 1024 x 768 output" "$work/out.log" || fail "full screen did not take the whole screen"
 quit_with_escape
+# A windowed run recorded with --record replays headless to the same passes:
+# the replay's state log equals the window's, line for line.
+start_game --window --seed 5 --record "$work/rec.txt" --log-state "$work/window.jsonl"
+sleep 4.5   # past the intro's fade-in
+DISPLAY=$display xdotool windowfocus --sync "$wid" 2>/dev/null
+DISPLAY=$display xdotool key --delay 120 space 1
+DISPLAY=$display xdotool keydown Right
+sleep 0.8
+DISPLAY=$display xdotool keyup Right keydown Up
+sleep 0.3
+DISPLAY=$display xdotool keyup Up key 0 x
+sleep 0.3
+quit_with_escape
+grep -q " clock " "$work/rec.txt" || fail "the recording carries no clock"
+grep -q "key down 0x27" "$work/rec.txt" || fail "the recording lost the Right key"
+"$game" --headless --seed 5 --input "$work/rec.txt" --log-state "$work/replay.jsonl" || fail "replay exited $?"
+[ "$(wc -l <"$work/window.jsonl")" -gt 100 ] || fail "the windowed run logged too few passes"
+grep -q '"scene":1' "$work/window.jsonl" || fail "the windowed run never reached level 1"
+cmp "$work/window.jsonl" "$work/replay.jsonl" || {
+  diff "$work/window.jsonl" "$work/replay.jsonl" | head -5; fail "the replay differs from the windowed run"; }
 echo "window tests passed"

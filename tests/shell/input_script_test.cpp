@@ -18,11 +18,14 @@ TEST(InputScriptTest, ReadsEveryEventKindInPassThenFileOrder) {
       "6 joy none\n"
       "7 pos 72.5 156\n"
       "8 key down Left Shift\n"
-      "8 key down q\n";
+      "8 key down q\n"
+      "9 key up 0x8F\n"
+      "9 clock 4294967295\n"
+      "9 quit\n";
   std::vector<InputScriptEvent> events;
   std::string error;
   ASSERT_TRUE(ParseInputScript(text, KeyCodeFromName, &events, &error)) << error;
-  ASSERT_EQ(events.size(), 9u);
+  ASSERT_EQ(events.size(), 12u);
   EXPECT_EQ(events[0].kind, InputScriptEvent::kMouse);
   EXPECT_EQ(events[0].x, 799);
   EXPECT_EQ(events[1].kind, InputScriptEvent::kJoystick);
@@ -32,6 +35,12 @@ TEST(InputScriptTest, ReadsEveryEventKindInPassThenFileOrder) {
   EXPECT_FLOAT_EQ(events[3].px, 72.5f);
   EXPECT_GE(events[4].keyCode, 0x80u);  // a key the game does not look at still has a code
   EXPECT_EQ(events[5].keyCode, kKeyQ);
+  EXPECT_EQ(events[6].kind, InputScriptEvent::kKeyUp);  // a recorded code in hex
+  EXPECT_EQ(events[6].keyCode, 0x8Fu);
+  EXPECT_EQ(events[7].kind, InputScriptEvent::kClock);
+  EXPECT_EQ(events[7].x, 4294967295);
+  EXPECT_EQ(events[8].kind, InputScriptEvent::kQuit);
+  events.erase(events.begin() + 6, events.begin() + 9);
   EXPECT_EQ(events[6].pass, 10u);
   EXPECT_EQ(events[6].kind, InputScriptEvent::kKeyDown);
   EXPECT_EQ(events[6].keyCode, kKeyUp);
@@ -54,6 +63,11 @@ TEST(InputScriptTest, MalformedLinesNameTheirLine) {
       {"1 joy 70000 0\n", "line 1: expected 'joy X Y'"},
       {"1 pos nan 3\n", "line 1: expected 'pos X Y'"},
       {"1 teleport 3 4\n", "line 1: unknown event 'teleport'"},
+      {"1 key down 0xG1\n", "line 1: unknown key '0xG1'"},
+      {"1 key down 0x-1\n", "line 1: unknown key '0x-1'"},
+      {"1 clock 4294967296\n", "line 1: expected 'clock MS'"},
+      {"1 clock\n", "line 1: expected 'clock MS'"},
+      {"1 quit now\n", "line 1: expected 'quit' alone"},
   };
   for (const Case& c : cases) {
     std::vector<InputScriptEvent> events;

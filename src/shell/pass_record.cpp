@@ -1,0 +1,88 @@
+#include "shell/pass_record.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "gfxlib/image_writers.h"
+#include "shell/control_block.h"
+#include "shell/scene_table.h"
+#include "shell/shell_options.h"
+#include "shell/state_log.h"
+
+namespace {
+
+struct Screenshot {
+  uint64_t pass;
+  std::string path;
+};
+
+std::vector<Screenshot> gScreenshots;
+FILE* gStateLog = nullptr;
+
+bool ParseScreenshot(const std::string& text, Screenshot* shot) {
+  size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+  std::string number = text.substr(0, colon);
+  for (char c : number)
+    if (c < '0' || c > '9') return false;
+  if (number.size() > 18) return false;
+  shot->pass = std::stoull(number);
+  shot->path = text.substr(colon + 1);
+  return true;
+}
+
+}  // namespace
+
+std::string StateLine(uint64_t pass) {
+  std::string line = "{\"pass\":" + std::to_string(pass);
+  AppendStateField(&line, "clock", int64_t{FrameClock});
+  AppendStateField(&line, "scene", int64_t{Control.sceneId});
+  AppendStateField(&line, "px", double{PlayerPosition.x});
+  AppendStateField(&line, "py", double{PlayerPosition.y});
+  AppendStateField(&line, "cx", double{PlayerCentre.cx});
+  AppendStateField(&line, "cy", double{PlayerCentre.cy});
+  AppendStateField(&line, "banner", int64_t{Control.bannerShown});
+  AppendStateField(&line, "restart", int64_t{Control.restartRequested});
+  AppendStateField(&line, "keys", int64_t{Control.keysDown});
+  if (const SceneEntryPoints* scene = SceneFor(Control.sceneId))
+    if (scene->LogState != nullptr) scene->LogState(&line);
+  line += '}';
+  return line;
+}
+
+bool StartPassRecord(std::string* error) {
+  gScreenshots.clear();
+  for (const std::string& text : Options.screenshots) {
+    Screenshot shot;
+    if (!ParseScreenshot(text, &shot)) {
+      *error = "setting 'screenshot' takes PASS:FILE.png, not '" + text + "'";
+      return false;
+    }
+    gScreenshots.push_back(shot);
+  }
+  if (!Options.logState.empty()) {
+    gStateLog = std::fopen(Options.logState.c_str(), "wb");
+    if (gStateLog == nullptr) {
+      *error = "cannot write state log " + Options.logState;
+      return false;
+    }
+  }
+  return true;
+}
+
+void RecordPass(uint64_t pass) {
+  if (gStateLog != nullptr) {
+    std::string line = StateLine(pass);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), gStateLog);
+  }
+  for (const Screenshot& shot : gScreenshots)
+    if (shot.pass == pass && !WritePng(shot.path, FrameBuffer, kScreenWidth, kScreenHeight))
+      std::fprintf(stderr, "mezrin: cannot write screenshot %s\n", shot.path.c_str());
+}
+
+void FinishPassRecord() {
+  if (gStateLog != nullptr) std::fclose(gStateLog);
+  gStateLog = nullptr;
+  gScreenshots.clear();
+}
