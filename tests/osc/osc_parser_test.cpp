@@ -82,6 +82,11 @@ std::vector<ParseCase> Cases() {
        {kGuessed + "0x69012c", kAddedInt}},
       {"unrecognised tag", Str("/t") + Str(",iXi") + Int(1) + Int(2), "/t", {I(1)},
        {kTagged + "[Unrecognized type tag X]"}},
+      // Current OSC software sends blobs; the installation never took them, so a blob ends the list.
+      {"blob tag", Str("/t") + Str(",ibi") + Int(1) + Int(4) + Int(9) + Int(2), "/t", {I(1)},
+       {kTagged + "[Unrecognized type tag b]"}},
+      {"typed symbol read as a string", Str("/t") + Str(",Si") + Str("sym") + Int(2), "/t", {I(2)},
+       {kTagged + "[A string] \"sym\" "}},
       {"tag says string, data is not", Str("/t") + Str(",si") + Raw(std::string("\x01\0\0\0", 4)) + Int(2), "/t",
        {}, {kTagged + "Type tag said this arg is a string but it's not!"}},
       {"typed string at the very end", Str("/t") + Str(",is") + Int(4), "/t", {I(4)},
