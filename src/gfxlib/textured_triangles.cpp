@@ -32,10 +32,11 @@ struct Corner {
 };
 
 Corner WorkingValues(const TriangleVertex& vertex, const Image& texture) {
+  // In double from the start: a float product would round u = 0.7 across a
+  // texel border (0.7f * 5 is 3.5 in float, just below it in double).
   double iz = 1.0 / vertex.depth;
-  return {{static_cast<double>(vertex.x), vertex.u * (texture.width - 1) * iz, vertex.v * (texture.height - 1) * iz,
-           iz},
-          vertex.y};
+  double u = vertex.u, v = vertex.v;
+  return {{static_cast<double>(vertex.x), u * (texture.width - 1) * iz, v * (texture.height - 1) * iz, iz}, vertex.y};
 }
 
 // The change per row from one corner to a lower one; none on a flat edge.

@@ -129,6 +129,36 @@ TEST(TexturedTriangle, MapsTheWholeTextureOntoTheCorners) {
     for (int m = 0; m + k <= 3; ++m) EXPECT_EQ(ScreenAt(100 + 20 * k, 100 + 20 * m), Cell(k, m)) << k << "," << m;
 }
 
+// With depth 1 a u held alike at all three corners picks the one column
+// trunc(u * (width - 1) + 0.5) everywhere, worked in double: 0.7f * 5 is
+// 3.4999999 there (column 3) though float arithmetic would round it to 3.5.
+// v picks the row the same way.
+TEST(TexturedTriangle, TheTexelAtAnEdgePointRoundsInDouble) {
+  struct Case {
+    int size;
+    float coordinate;
+    int texel;
+  } cases[] = {{6, 0.0f, 0}, {6, 1.0f, 5}, {6, 0.5f, 3}, {6, 0.1f, 1},
+               {6, 0.7f, 3}, {6, 0.9f, 4}, {4, 5.0f / 6.0f, 2}, {8, 0.642857134f, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.coordinate << " across " << c.size);
+    Texture texture(c.size, c.size, Cell);
+    for (bool alongU : {true, false}) {
+      FillScreen(0);
+      auto corner = [&](int x, int y, float other) {
+        return alongU ? Vertex(x, y, c.coordinate, other) : Vertex(x, y, other, c.coordinate);
+      };
+      Draw(corner(100, 100, 0), corner(100, 140, 1), corner(160, 100, 0.5f), &texture.image);
+      auto changed = ChangedPixels(0);
+      ASSERT_GT(changed.size(), 1000u);
+      for (auto [x, y] : changed) {
+        uint32_t word = ScreenAt(x, y);
+        ASSERT_EQ(static_cast<int>(alongU ? word >> 8 & 0xFF : word & 0xFF), c.texel) << x << "," << y;
+      }
+    }
+  }
+}
+
 // Black is transparent when copying; 0x01000000 is not black.
 TEST(TexturedTriangle, CopyModeSkipsOnlyTheZeroWord) {
   Texture texture(2, 1, [](int x, int) { return x == 0 ? 0u : 0x01000000u; });
