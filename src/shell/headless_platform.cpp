@@ -29,6 +29,8 @@ std::chrono::steady_clock::time_point gStart;
 std::chrono::steady_clock::time_point gFirstPass;  // the timedemo leaves start-up out
 uint32_t gLastAudioTick = 0;
 
+uint32_t HeadlessClock();
+
 int32_t HeadlessCreateWindow(void** window) {
   static int token;
   *window = &token;  // there is no window; the display only needs a handle
@@ -76,6 +78,8 @@ bool HeadlessPump() {
         break;
     }
   }
+  // The mixer's time starts with the first pass, not with loading.
+  if (pass == 0) gLastAudioTick = HeadlessClock();
   return goOn;
 }
 

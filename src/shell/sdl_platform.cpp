@@ -46,6 +46,8 @@ int32_t SdlCreateWindow(void** window) {
 }
 
 bool SdlPump() {
+  // The mixer's time (when no device pulls it) starts with the first pass, not with loading.
+  if (CurrentPass() == 0) gLastAudioTick = SDL_GetTicks();
   bool quit = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -132,7 +134,6 @@ bool StartSdlPlatform(std::string* error) {
   }
   OpenFirstJoystick();
   gPacer = std::make_unique<PassPacer>(Options.rate);
-  gLastAudioTick = SDL_GetTicks();
   return true;
 }
 

@@ -53,7 +53,7 @@ line 501 | grep -q '"scene":0' || fail "key 0: $(line 501)"
 # A real-time headless run feeds the mixer by the real clock: about a second of sound for 100 passes.
 "$game" --headless --realtime --frames 100 --audio-out "$work/rt.wav" || fail "real-time run"
 bytes=$(stat -c %s "$work/rt.wav")
-[ "$bytes" -gt $((44100 * 4 * 9 / 10)) ] && [ "$bytes" -lt $((44100 * 4 * 3)) ] ||
+[ "$bytes" -gt $((44100 * 4 * 9 / 10)) ] && [ "$bytes" -lt $((44100 * 4 * 2)) ] ||
   fail "real-time sound output of $bytes bytes for a second of passes"
 
 # Another seed may draw other frames, but the run must still succeed.

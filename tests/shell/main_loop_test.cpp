@@ -116,25 +116,29 @@ TEST_F(MainLoopTest, FirstPassStartsTheIntroAndItsFirstFrameHasNoUpdate) {
   EXPECT_EQ(shown[0], 0x00ABCDEFu);
   EXPECT_EQ(shown[kScreenPixels - 1], 0x00123456u);
   EXPECT_EQ(displays.FramesShown(), 4);
+  Displays().Clear();
 }
 
 TEST_F(MainLoopTest, StartupFailuresGiveTheirExitCodes) {
+  // Each run's devices go with its display system.
   {
     gWindowResult = -5;
     ScriptedDisplays displays;
     EXPECT_EQ(RunProgram(&displays), 1);
     gWindowResult = 0;
+    Displays().Clear();
   }
   {
     ScriptedDisplays displays;
     displays.enumerateResult = -7;
     EXPECT_EQ(RunProgram(&displays), 2);
+    Displays().Clear();
   }
   {
-    Displays().Clear();
     ScriptedDisplays displays;
     displays.createOutput = false;
     EXPECT_EQ(RunProgram(&displays), 3);
+    Displays().Clear();
   }
 }
 
