@@ -141,11 +141,13 @@ bool DecodeTga(FILE* file, Image* image) {
   TgaHeader header;
   if (!ReadHeader(file, &header)) return false;
   if (header.width <= 0 || header.height <= 0 || header.width > kMaxSide || header.height > kMaxSide) return false;
-  if (!Skip(file, header.idLength)) return false;
   image->width = header.width;
   image->height = header.height;
+  // Other types (run-length files among them) have no reader here: the record
+  // takes their size and no pixels.
+  if (header.imageType != 1 && header.imageType != 2 && header.imageType != 3) return true;
+  if (!Skip(file, header.idLength)) return false;
   if (header.imageType == 1) return ReadColourMapped(file, header, image);
-  if (header.imageType != 2 && header.imageType != 3) return false;
   if (header.mapType == 1 && !Skip(file, static_cast<long>(header.mapLength) * ((header.mapEntryBits + 7) / 8)))
     return false;
   return header.imageType == 2 ? ReadTrueColour(file, header, image) : ReadGrey(file, header, image);
@@ -163,8 +165,10 @@ int ReadTga(const char* path, long offset, Image* image) {
     ImageFree(&decoded);
     return -1;
   }
-  // The record is filled in place; a grey or true-colour file leaves its palettes alone.
-  image->format = decoded.format;
+  // The record is filled in place; a grey or true-colour file leaves its
+  // palettes alone, a type without a reader its format, and neither keeps
+  // pixels of another size.
+  if (decoded.pixels != nullptr) image->format = decoded.format;
   image->width = decoded.width;
   image->height = decoded.height;
   image->pixels = decoded.pixels;

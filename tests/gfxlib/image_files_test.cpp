@@ -222,7 +222,6 @@ TEST_F(DataDirectoryTest, BadFilesGiveATraceAndAnEmptyImage) {
       {"zero_width.tga", patched(tga24, 12, {0, 0})},
       {"too_wide.tga", patched(tga24, 12, {0x01, 0x40})},         // 16385 columns
       {"overflowing.tga", patched(tga24, 12, {0xFF, 0xFF, 0xFF, 0xFF})},
-      {"run_length.tga", patched(tga24, 2, {10})},
       {"sixteen_bit.tga", patched(tga24, 16, {16})},
       {"short_map.tga", patched(mapped, 5, {16, 0})},             // 16 entries, not 256
       {"map_cut.tga", cut(mapped, 18 + 500)},
@@ -244,6 +243,35 @@ TEST_F(DataDirectoryTest, BadFilesGiveATraceAndAnEmptyImage) {
     EXPECT_EQ(image.width, 0);
     EXPECT_EQ(image.height, 0);
     EXPECT_EQ(image.planarPalette, nullptr);
+  }
+}
+
+// A TGA type without a reader (run-length, black and white, no image data)
+// is no failure: the record takes the header's size, keeps its format and
+// holds no pixels, not even those of an earlier load, so nothing draws it.
+TEST_F(DataDirectoryTest, OtherTgaTypesGiveTheirSizeAndNoPixels) {
+  std::vector<uint8_t> tga24 = ReadBytes(FixturePath("rgb24_bottom.tga"));
+  for (uint8_t type : {uint8_t{0}, uint8_t{9}, uint8_t{10}, uint8_t{11}, uint8_t{32}}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    std::vector<uint8_t> bytes = tga24;
+    bytes[2] = type;
+    WriteBytes(scratch_.File("other.tga"), bytes);
+    OwnedImage image;
+    ASSERT_EQ(ReadTga(FixturePath("rgb24_top.tga").c_str(), 0, &image.image), 0);
+    uint8_t* earlier = image.image.pixels;
+    TraceCapture trace;
+    LoadImage("Other.TGA", &image.image);
+    EXPECT_TRUE(trace.Lines().empty());
+    EXPECT_EQ(image.image.width, 23);
+    EXPECT_EQ(image.image.height, 17);
+    EXPECT_EQ(image.image.format, 2);
+    EXPECT_EQ(image.image.pixels, nullptr);
+    EXPECT_FALSE(HasWordPixels(image.image));
+    std::free(earlier);
+    Image fresh;
+    EXPECT_EQ(ReadTga(scratch_.File("other.tga").c_str(), 0, &fresh), 0);
+    EXPECT_EQ(fresh.width, 23);
+    EXPECT_EQ(fresh.pixels, nullptr);
   }
 }
 

@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a TGA or JPEG file. Whatever the readers
-// accept must hold pixels for its whole size, and drawing it must stay inside
-// both the image and the screen (the sanitisers watch every access).
+// accept must hold pixels for its whole size, or none at all (a TGA type
+// without a reader), and drawing it must stay inside both the image and the
+// screen (the sanitisers watch every access).
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,7 +26,8 @@ const std::string& ScratchFile() {
 void Exercise(const Image& image) {
   size_t bytes = static_cast<size_t>(image.width) * image.height * (image.format == 2 ? 4 : 1);
   volatile uint8_t sum = 0;
-  for (size_t i = 0; i < bytes; ++i) sum = sum + image.pixels[i];
+  if (image.pixels != nullptr)
+    for (size_t i = 0; i < bytes; ++i) sum = sum + image.pixels[i];
   if (image.planarPalette != nullptr) sum = sum + image.planarPalette[767] + image.packedPalette[767];
   BlitCopy(-3, -2, -1, -1, &image, 0, 0);
   BlitAdd(790, 590, -1, -1, &image, 1, 1);
