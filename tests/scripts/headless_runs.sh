@@ -50,11 +50,14 @@ line 470 | grep -q '"px":16,"py":239' || fail "joystick: $(line 470)"
 line 455 | grep -q '"scene":2' || fail "key 2: $(line 455)"
 line 501 | grep -q '"scene":0' || fail "key 0: $(line 501)"
 
-# A real-time headless run feeds the mixer by the real clock: about a second of sound for 100 passes.
+# A real-time headless run feeds the mixer by the real clock: 100 paced passes
+# give at least about a second of sound, and never more than the run lasted.
+started=$(date +%s%N)
 "$game" --headless --realtime --frames 100 --audio-out "$work/rt.wav" || fail "real-time run"
+lasted_ms=$((($(date +%s%N) - started) / 1000000))
 bytes=$(stat -c %s "$work/rt.wav")
-[ "$bytes" -gt $((44100 * 4 * 9 / 10)) ] && [ "$bytes" -lt $((44100 * 4 * 2)) ] ||
-  fail "real-time sound output of $bytes bytes for a second of passes"
+[ "$bytes" -gt $((44100 * 4 * 9 / 10)) ] && [ "$bytes" -le $((44 + 1764 * (lasted_ms + 20) / 10)) ] ||
+  fail "real-time sound output of $bytes bytes for 100 passes in $lasted_ms ms"
 
 # Another seed may draw other frames, but the run must still succeed.
 "$game" --headless --seed 43 --frames 50 || fail "seed 43 run"
