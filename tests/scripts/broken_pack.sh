@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The game never stops for bad data: with a pack whose files are cut short,
+# filled with noise or missing, it traces what it could not read and runs on.
+set -u
+build=$1
+game=$build/mezrin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+[ -d "$build/data" ] || fail "no generated pack in $build/data"
+
+run() {
+  "$game" --headless --seed 9 --frames 700 --trace --data "$1" --input "$work/keys.txt" \
+    --screenshot "699:$work/last.png" >"$work/out.txt" 2>&1 || fail "$2: exit code $? ($(tail -3 "$work/out.txt"))"
+}
+printf '500 key down Space\n501 key up Space\n600 key down 2\n650 key down 0\n' >"$work/keys.txt"
+
+# Every file cut to a third of its length.
+cp -r "$build/data" "$work/cut"
+find "$work/cut" -type f | while read -r f; do truncate -s $(($(stat -c %s "$f") / 3)) "$f"; done
+run "$work/cut" "files cut short"
+grep -q "FILEREAD ERROR" "$work/out.txt" || fail "cut images were not traced"
+
+# Every file empty.
+cp -r "$build/data" "$work/zero"
+find "$work/zero" -type f -exec truncate -s 0 {} +
+run "$work/zero" "empty files"
+grep -q "FILEREAD ERROR" "$work/out.txt" || fail "empty images were not traced"
+grep -q "error load sample" "$work/out.txt" || fail "empty sounds were not traced"
+
+# Every file's body replaced by noise, headers kept (sizes that lie).
+cp -r "$build/data" "$work/noise"
+find "$work/noise" -type f | while read -r f; do
+  size=$(stat -c %s "$f")
+  [ "$size" -gt 64 ] && head -c $((size - 18)) /dev/urandom | dd of="$f" bs=1 seek=18 conv=notrunc status=none
+done
+run "$work/noise" "files full of noise"
+
+# Nothing at all.
+mkdir "$work/empty"
+run "$work/empty" "an empty data directory"
+[ -s "$work/last.png" ] || fail "no frame was written"
+echo "broken packs handled"
