@@ -86,14 +86,43 @@ void BM_BandBlendWholeScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_BandBlendWholeScreen);
 
+// Arg 0: the set's smooth mask; 1: a mask of pure noise, where no branch
+// predictor can guess which pixels are still hidden.
 void BM_MaskReveal(benchmark::State& state) {
   Pictures();
+  std::vector<uint8_t> noise(kScreenPixels);
+  for (int i = 0; i < kScreenPixels; ++i) noise[i] = static_cast<uint8_t>((static_cast<uint32_t>(i) * 2654435761u) >> 24);
+  uint8_t* smooth = IntroImages.revealMask.pixels;
+  if (state.range(0) == 1) IntroImages.revealMask.pixels = noise.data();
   for (auto _ : state) {
     MaskReveal(100);
     benchmark::ClobberMemory();
   }
+  IntroImages.revealMask.pixels = smooth;
+  state.SetLabel(state.range(0) == 1 ? "noise mask" : "smooth mask");
 }
-BENCHMARK(BM_MaskReveal);
+BENCHMARK(BM_MaskReveal)->Arg(0)->Arg(1);
+
+void BM_Warp(benchmark::State& state) {
+  Pictures();
+  std::memcpy(SnapshotBuffer, FrameBuffer, kScreenPixels * sizeof(uint32_t));
+  // The widest band at the strongest pinch the pulse gives.
+  for (auto _ : state) {
+    Warp(125, WarpBandTable[1].firstRow, WarpBandTable[1].lastRow, false);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Warp);
+
+void BM_DrawStars(benchmark::State& state) {
+  Pictures();
+  for (auto _ : state) {
+    FrameClock += 10;
+    DrawStars();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawStars);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "gfxlib/blit.h"
 #include "gfxlib/colour_table.h"
+#include "scenes/intro/intro_rows.h"
 #include "scenes/intro/intro_state.h"
 #include "shell/control_block.h"
 #include "shell/numeric.h"
@@ -37,6 +38,9 @@ const uint32_t* PictureRow(const Image& image, int32_t row) {
 
 uint32_t Channels(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
 
+// Stands in for the title where the picture does not reach: black lets the trail show.
+const uint32_t kNoTitle[kScreenWidth] = {};
+
 }  // namespace
 
 void CopyStartPicture() {
@@ -50,40 +54,21 @@ void TitleAndTrails() {
   const Image& picture = IntroImages.introPicture;
   ScreenCover cover = WordCover(picture);
   for (int32_t y = 0; y < kScreenHeight; ++y) {
-    uint32_t* frame = FrameRow(y);
-    const uint32_t* title = y < cover.rows ? PictureRow(picture, y) : nullptr;
-    const int32_t titleColumns = title != nullptr ? cover.columns : 0;
-    for (int32_t x = 0; x < kScreenWidth; ++x) {
-      const uint32_t p = x < titleColumns ? title[x] & 0xFFFFFF : 0;
-      const uint32_t f = frame[x];
-      if (p != 0) {
-        frame[x] = (f & 0xFF000000) | p;
-        continue;
-      }
-      const uint32_t r = (f >> 16) & 0xFF, g = (f >> 8) & 0xFF, b = f & 0xFF;
-      frame[x] = (f & 0xFF000000) | Channels((b * 234) >> 8, (r * 234) >> 8, (g * 234) >> 8);
-    }
+    const int32_t columns = y < cover.rows ? cover.columns : 0;
+    if (columns > 0) TrailRow(FrameRow(y), PictureRow(picture, y), columns);
+    TrailRow(FrameRow(y) + columns, kNoTitle, kScreenWidth - columns);
   }
 }
 
 namespace {
 
-// One stage of the band rotation: every channel takes the share `take` of the
-// channel Stage + 1 places after it (R, G, B round), keeping the share `keep`
-// of the one Stage places after it.
-template <int Stage>
-void BlendRows(const uint8_t* keep, const uint8_t* take, int32_t top, int32_t bottom) {
-  for (int32_t y = top; y <= bottom; ++y) {
-    uint32_t* frame = FrameRow(y);
-    for (int32_t x = 0; x < kScreenWidth; ++x) {
-      const uint32_t f = frame[x];
-      const uint8_t c[3] = {uint8_t(f >> 16), uint8_t(f >> 8), uint8_t(f)};
-      const uint8_t r = uint8_t(keep[c[Stage % 3]] + take[c[(Stage + 1) % 3]]);
-      const uint8_t g = uint8_t(keep[c[(Stage + 1) % 3]] + take[c[(Stage + 2) % 3]]);
-      const uint8_t b = uint8_t(keep[c[(Stage + 2) % 3]] + take[c[Stage % 3]]);
-      frame[x] = (f & 0xFF000000) | Channels(r, g, b);
-    }
-  }
+// Stage 0 leaves every pixel as it was when the take row is one constant k and
+// the keep row gives c - k (mod 256) for every c: the game's table does this
+// at phase 0 (row 127 reproduces its column, row 0 is zero).
+bool IsIdentityStage(const uint8_t* keep, const uint8_t* take) {
+  for (int c = 0; c < 256; ++c)
+    if (take[c] != take[0] || uint8_t(keep[c] + take[0]) != c) return false;
+  return true;
 }
 
 }  // namespace
@@ -91,15 +76,13 @@ void BlendRows(const uint8_t* keep, const uint8_t* take, int32_t top, int32_t bo
 void BandBlend(int32_t phase, int32_t firstRow, int32_t lastRow) {
   if (ColourTable == nullptr || phase < 0 || phase >= kIntroPhaseCycle) return;
   const int w = phase % 128;
+  const int stage = phase / 128;
   const uint8_t* keep = ColourRow(127 - w);
   const uint8_t* take = ColourRow(w);
+  if (stage == 0 && IsIdentityStage(keep, take)) return;
   const int32_t top = std::max(firstRow, 0);
   const int32_t bottom = std::min(lastRow, kScreenHeight - 1);
-  switch (phase / 128) {
-    case 0: BlendRows<0>(keep, take, top, bottom); break;
-    case 1: BlendRows<1>(keep, take, top, bottom); break;
-    default: BlendRows<2>(keep, take, top, bottom); break;
-  }
+  if (top <= bottom) BandPixels(FrameRow(top), (bottom - top + 1) * kScreenWidth, keep, take, stage);
 }
 
 void MaskReveal(int32_t level) {
@@ -107,20 +90,19 @@ void MaskReveal(int32_t level) {
   if (ColourTable == nullptr || mask.pixels == nullptr || mask.format != 1 || mask.width <= 0) return;
   const uint8_t* hide = ColourRow(0);
   const uint32_t l = static_cast<uint32_t>(level) & 0xFF;
+  // The three chained look-ups depend on a pixel's R alone: worked out once
+  // for each R instead of once for each hidden pixel.
+  uint32_t hidden[256];
+  for (uint32_t red = 0; red < 256; ++red) {
+    uint32_t b = hide[red | l];
+    uint32_t g = hide[b | l];
+    uint32_t r = hide[g | l];
+    hidden[red] = Channels(r, g, b);
+  }
   int32_t rows = std::min(mask.height, kScreenHeight);
   int32_t columns = std::min(mask.width, kScreenWidth);
-  for (int32_t y = 0; y < rows; ++y) {
-    uint32_t* frame = FrameRow(y);
-    const uint8_t* order = mask.pixels + static_cast<size_t>(y) * mask.width;
-    for (int32_t x = 0; x < columns; ++x) {
-      if (order[x] <= l) continue;
-      uint32_t f = frame[x];
-      uint32_t b = hide[((f >> 16) & 0xFF) | l];
-      uint32_t g = hide[b | l];
-      uint32_t r = hide[g | l];
-      frame[x] = (f & 0xFF000000) | Channels(r, g, b);
-    }
-  }
+  for (int32_t y = 0; y < rows; ++y)
+    RevealRow(FrameRow(y), mask.pixels + static_cast<size_t>(y) * mask.width, columns, l, hidden);
 }
 
 void DrawScrollStrip(int32_t scrollPos) {

@@ -61,6 +61,68 @@ TEST_F(IntroEffectsTest, BandBlendCrossFadesEachChannelTowardsTheNextWithEightBi
   EXPECT_EQ(Pixel(0, 589), 0u);
 }
 
+// Every pixel of the screen against the per-pixel rules, with a table, frame
+// and pictures of noise (top bytes included) and picture widths that leave a
+// few pixels past any multiple of the vector width.
+TEST_F(IntroEffectsTest, EveryPixelFollowsTheRulesWhateverItsValue) {
+  auto noise = [](uint32_t i) { return (i + 7) * 2654435761u ^ ((i * 40503u) >> 7); };
+  for (size_t i = 0; i < table_.size(); ++i) table_[i] = static_cast<uint8_t>(noise(static_cast<uint32_t>(i)) >> 13);
+  auto t = [&](int row, uint32_t column) { return uint32_t{table_[row * 256 + column]}; };
+  auto fillNoise = [&] {
+    for (int i = 0; i < kScreenPixels; ++i) FrameBuffer[i] = noise(static_cast<uint32_t>(i) + 999);
+  };
+  auto channel = [](uint32_t word, int shift) { return (word >> shift) & 0xFF; };
+
+  TestPicture title = TestPicture::Words(797, 600, 0);
+  for (size_t i = 0; i < title.words.size(); ++i) title.words[i] = i % 3 == 0 ? noise(uint32_t(i)) & 0xFF000000u : noise(uint32_t(i));
+  IntroImages.introPicture = title.image;
+  fillNoise();
+  std::vector<uint32_t> before(FrameBuffer, FrameBuffer + kScreenPixels);
+  TitleAndTrails();
+  for (int i = 0; i < kScreenPixels; ++i) {
+    const int x = i % 800, y = i / 800;
+    const uint32_t f = before[i], p = x < 797 ? title.words[y * 797 + x] & 0xFFFFFF : 0;
+    const uint32_t trail = Rgb(channel(f, 0) * 234 >> 8, channel(f, 16) * 234 >> 8, channel(f, 8) * 234 >> 8);
+    ASSERT_EQ(FrameBuffer[i], (f & 0xFF000000u) | (p != 0 ? p : trail)) << "trail at " << x << ", " << y;
+  }
+
+  for (int32_t phase : {0, 1, 127, 128, 200, 255, 256, 383}) {
+    fillNoise();
+    before.assign(FrameBuffer, FrameBuffer + kScreenPixels);
+    BandBlend(phase, 3, 598);
+    const int w = phase % 128, stage = phase / 128;
+    for (int i = 0; i < kScreenPixels; ++i) {
+      const uint32_t f = before[i];
+      const uint32_t c[3] = {channel(f, 16), channel(f, 8), channel(f, 0)};  // R, G, B
+      uint32_t expected = f;
+      if (i >= 3 * 800 && i < 599 * 800) {
+        expected = f & 0xFF000000u;
+        for (int out = 0; out < 3; ++out)
+          expected |= ((t(127 - w, c[(out + stage) % 3]) + t(w, c[(out + stage + 1) % 3])) & 0xFF) << (16 - 8 * out);
+      }
+      ASSERT_EQ(FrameBuffer[i], expected) << "phase " << phase << " pixel " << i;
+    }
+  }
+
+  TestPicture mask = TestPicture::Bytes(803, 600, 0);
+  for (size_t i = 0; i < mask.bytes.size(); ++i) mask.bytes[i] = static_cast<uint8_t>(noise(uint32_t(i)) >> 24);
+  IntroImages.revealMask = mask.image;
+  for (uint32_t level : {0u, 77u, 254u}) {
+    fillNoise();
+    before.assign(FrameBuffer, FrameBuffer + kScreenPixels);
+    MaskReveal(static_cast<int32_t>(level));
+    for (int i = 0; i < kScreenPixels; ++i) {
+      const uint32_t f = before[i];
+      uint32_t expected = f;
+      if (mask.bytes[(i / 800) * 803 + i % 800] > level) {
+        const uint32_t b = t(0, channel(f, 16) | level), g = t(0, b | level), r = t(0, g | level);
+        expected = (f & 0xFF000000u) | Rgb(r, g, b);
+      }
+      ASSERT_EQ(FrameBuffer[i], expected) << "level " << level << " pixel " << i;
+    }
+  }
+}
+
 TEST_F(IntroEffectsTest, RevealHidesPixelsWhoseMaskIsAboveTheLevelThroughRowZero) {
   // Row 0 made visible so the order of the three look-ups shows.
   for (int c = 0; c < 256; ++c) table_[c] = static_cast<uint8_t>(c * 7 + 3);

@@ -1,0 +1,154 @@
+#include "scenes/intro/intro_rows.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr uint32_t kTopByte = 0xFF000000;
+
+uint32_t Trail(uint32_t f, uint32_t t) {
+  const uint32_t p = t & 0xFFFFFF;
+  if (p != 0) return (f & kTopByte) | p;
+  const uint32_t r = (f >> 16) & 0xFF, g = (f >> 8) & 0xFF, b = f & 0xFF;
+  return (f & kTopByte) | (((b * 234) >> 8) << 16) | (((r * 234) >> 8) << 8) | ((g * 234) >> 8);
+}
+
+// keep[a] + take[b] for every pair of byte values, at a * 256 + b: one table
+// serves all three stages, which differ only in which pair of a pixel's
+// channels makes which new channel. Building it is 256 vector-wide rows, far
+// less than the six look-ups per pixel it replaces with three.
+uint8_t* BandSums(const uint8_t* keep, const uint8_t* take) {
+  alignas(64) static uint8_t sums[256 * 256];
+  // Local copies, so the compiler sees that the table's rows cannot overlap
+  // the colour table and vectorises each row.
+  uint8_t shares[256];
+  std::memcpy(shares, take, sizeof shares);
+  for (int a = 0; a < 256; ++a) {
+    const uint8_t kept = keep[a];
+    uint8_t* row = sums + a * 256;
+    for (int b = 0; b < 256; ++b) row[b] = static_cast<uint8_t>(kept + shares[b]);
+  }
+  return sums;
+}
+
+// A pixel's channel pairs (R, G), (G, B) and (B, R) as table indices.
+template <int Stage>
+uint32_t Band(uint32_t f, const uint8_t* sums) {
+  const uint32_t rg = (f >> 8) & 0xFFFF, gb = f & 0xFFFF, br = ((f & 0xFF) << 8) | ((f >> 16) & 0xFF);
+  const uint32_t pairs[3] = {sums[rg], sums[gb], sums[br]};
+  return (f & kTopByte) | (pairs[Stage % 3] << 16) | (pairs[(Stage + 1) % 3] << 8) | pairs[(Stage + 2) % 3];
+}
+
+template <int Stage>
+void BandStage(uint32_t* frame, int32_t n, const uint8_t* sums) {
+  for (int32_t x = 0; x < n; ++x) frame[x] = Band<Stage>(frame[x], sums);
+}
+
+uint32_t Reveal(uint32_t f, uint8_t order, uint32_t level, const uint32_t* hidden) {
+  return order > level ? (f & kTopByte) | hidden[(f >> 16) & 0xFF] : f;
+}
+
+#if defined(__SSE2__)
+// x * 234 >> 8 for every byte: a byte moved to the top of a 16-bit lane and
+// multiplied by 234 leaves the product's top 16 bits as the answer. The 16-bit
+// lanes of a pixel hold (G, B) and (top, R); the results are laid back as
+// B = G', G = R', R = B'.
+__m128i TrailColourSse2(__m128i f) {
+  const __m128i k234 = _mm_set1_epi16(234);
+  const __m128i low = _mm_mulhi_epu16(_mm_slli_epi16(f, 8), k234);                  // B', R' at bytes 0, 2
+  const __m128i high = _mm_mulhi_epu16(_mm_and_si128(f, _mm_set1_epi16(-256)), k234);  // G', top' at bytes 0, 2
+  return _mm_or_si128(_mm_or_si128(_mm_and_si128(high, _mm_set1_epi32(0xFF)), _mm_srli_epi32(low, 8)),
+                      _mm_slli_epi32(low, 16));
+}
+
+void TrailRowSse2(uint32_t* frame, const uint32_t* title, int32_t n) {
+  int32_t x = 0;
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 4 <= n; x += 4) {
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + x));
+    const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(title + x)), colour);
+    const __m128i black = _mm_cmpeq_epi32(p, _mm_setzero_si128());
+    // A black title pixel adds nothing to the OR, a coloured one masks the trail away.
+    const __m128i out = _mm_or_si128(_mm_or_si128(_mm_andnot_si128(colour, f), p),
+                                     _mm_and_si128(black, TrailColourSse2(f)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(frame + x), out);
+  }
+  for (; x < n; ++x) frame[x] = Trail(frame[x], title[x]);
+}
+#endif
+
+#if defined(__x86_64__)
+#define MEZRIN_AVX2 __attribute__((target("avx2")))
+
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+MEZRIN_AVX2 __m256i TrailColourAvx2(__m256i f) {
+  const __m256i k234 = _mm256_set1_epi16(234);
+  const __m256i low = _mm256_mulhi_epu16(_mm256_slli_epi16(f, 8), k234);
+  const __m256i high = _mm256_mulhi_epu16(_mm256_and_si256(f, _mm256_set1_epi16(-256)), k234);
+  return _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(high, _mm256_set1_epi32(0xFF)), _mm256_srli_epi32(low, 8)),
+                         _mm256_slli_epi32(low, 16));
+}
+
+MEZRIN_AVX2 void TrailRowAvx2(uint32_t* frame, const uint32_t* title, int32_t n) {
+  int32_t x = 0;
+  const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+  for (; x + 8 <= n; x += 8) {
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(frame + x));
+    const __m256i p = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(title + x)), colour);
+    const __m256i black = _mm256_cmpeq_epi32(p, _mm256_setzero_si256());
+    const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_andnot_si256(colour, f), p),
+                                        _mm256_and_si256(black, TrailColourAvx2(f)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(frame + x), out);
+  }
+  TrailRowSse2(frame + x, title + x, n - x);
+}
+
+#endif
+
+}  // namespace
+
+void TrailRow(uint32_t* frame, const uint32_t* title, int32_t n) {
+#if defined(__x86_64__)
+  if (HasAvx2()) return TrailRowAvx2(frame, title, n);
+#endif
+#if defined(__SSE2__)
+  TrailRowSse2(frame, title, n);
+#else
+  for (int32_t x = 0; x < n; ++x) frame[x] = Trail(frame[x], title[x]);
+#endif
+}
+
+void BandPixels(uint32_t* frame, int32_t n, const uint8_t* keep, const uint8_t* take, int stage) {
+  const uint8_t* sums = BandSums(keep, take);
+  switch (stage) {
+    case 0: BandStage<0>(frame, n, sums); break;
+    case 1: BandStage<1>(frame, n, sums); break;
+    default: BandStage<2>(frame, n, sums); break;
+  }
+}
+
+void RevealRow(uint32_t* frame, const uint8_t* order, int32_t n, uint32_t level, const uint32_t* hidden) {
+  int32_t x = 0;
+#if defined(__SSE2__)
+  const __m128i levels = _mm_set1_epi8(static_cast<char>(level));
+  for (; x + 16 <= n; x += 16) {
+    // Sixteen pixels that are all through already are passed over: late in
+    // the fade-in that is most of the screen.
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order + x));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(mask, levels), levels)) == 0xFFFF) continue;
+    for (int32_t i = x; i < x + 16; ++i) frame[i] = Reveal(frame[i], order[i], level, hidden);
+  }
+#endif
+  for (; x < n; ++x) frame[x] = Reveal(frame[x], order[x], level, hidden);
+}

@@ -1,0 +1,18 @@
+// The per-row loops of the intro's full-screen effects. They run over every
+// pixel of every frame, so each picks the widest vector unit the CPU has; all
+// variants give the same bytes as the plain per-pixel loops.
+#pragma once
+
+#include <cstdint>
+
+// Where title[x] has a colour, frame[x] takes it; elsewhere frame[x] darkens
+// by 234/256 and rotates its channels (B from G, G from R, R from B).
+void TrailRow(uint32_t* frame, const uint32_t* title, int32_t n);
+
+// One BandBlend stage over n consecutive pixels: each new channel is
+// keep[the old channel `stage` places after it] + take[the one after that],
+// counting R, G, B round, as an 8-bit sum.
+void BandPixels(uint32_t* frame, int32_t n, const uint8_t* keep, const uint8_t* take, int stage);
+
+// Where order[x] is above level, frame[x] takes hidden[its R] as its colour.
+void RevealRow(uint32_t* frame, const uint8_t* order, int32_t n, uint32_t level, const uint32_t* hidden);
