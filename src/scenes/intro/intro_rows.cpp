@@ -114,6 +114,70 @@ MEZRIN_AVX2 void TrailRowAvx2(uint32_t* frame, const uint32_t* title, int32_t n)
   TrailRowSse2(frame + x, title + x, n - x);
 }
 
+
+// A band is the one effect whose look-ups cannot be folded away, and it runs
+// over the whole screen every frame. With 64-byte registers the two table rows
+// are looked up for sixteen pixels at once, sixteen entries at a time: the
+// byte minus 16 j, pushed up by 0x70 with saturation, keeps bit 7 clear (so
+// the shuffle reads entry j rather than zero) only when it lies in block j.
+// Gathers from the pair-sum table would be slower than the scalar loop.
+#define MEZRIN_AVX512 __attribute__((target("avx512bw")))
+
+bool HasAvx512() {
+  static const bool avx512 = __builtin_cpu_supports("avx512bw");
+  return avx512;
+}
+
+// For each new channel, the byte of the old channel `offset` places after it
+// (R, G, B round; R is byte 2, B byte 0), counted within the shuffle's
+// 16-byte lane. The top byte's 0x80 gives zero.
+MEZRIN_AVX512 __m512i ShareOrder(int offset) {
+  alignas(64) uint8_t order[64];
+  for (int i = 0; i < 64; i += 4) {
+    for (int out = 0; out < 3; ++out) order[i + 2 - out] = static_cast<uint8_t>(i % 16 + 2 - (out + offset) % 3);
+    order[i + 3] = 0x80;
+  }
+  return _mm512_load_si512(order);
+}
+
+MEZRIN_AVX512 void BandPixelsAvx512(uint32_t* frame, int32_t n, const uint8_t* keep, const uint8_t* take, int stage) {
+  // Every 16-byte lane shuffles on its own, so each holds the same block.
+  alignas(64) uint8_t lanes[64];
+  __m512i keepBlock[16], takeBlock[16];
+  for (int j = 0; j < 16; ++j) {
+    for (int lane = 0; lane < 64; lane += 16) std::memcpy(lanes + lane, keep + 16 * j, 16);
+    keepBlock[j] = _mm512_load_si512(lanes);
+    for (int lane = 0; lane < 64; lane += 16) std::memcpy(lanes + lane, take + 16 * j, 16);
+    takeBlock[j] = _mm512_load_si512(lanes);
+  }
+  const __m512i keepOrder = ShareOrder(stage);
+  const __m512i takeOrder = ShareOrder(stage + 1);
+  const __m512i bias = _mm512_set1_epi8(0x70);
+  const __m512i block = _mm512_set1_epi8(16);
+  const __m512i top = _mm512_set1_epi32(static_cast<int>(kTopByte));
+  int32_t x = 0;
+  for (; x + 16 <= n; x += 16) {
+    const __m512i f = _mm512_loadu_si512(frame + x);
+    __m512i kept = _mm512_setzero_si512(), taken = _mm512_setzero_si512();
+    __m512i rest = f;
+    for (int j = 0; j < 16; ++j) {
+      const __m512i select = _mm512_adds_epu8(rest, bias);
+      kept = _mm512_or_si512(kept, _mm512_shuffle_epi8(keepBlock[j], select));
+      taken = _mm512_or_si512(taken, _mm512_shuffle_epi8(takeBlock[j], select));
+      rest = _mm512_sub_epi8(rest, block);
+    }
+    const __m512i sum = _mm512_add_epi8(_mm512_shuffle_epi8(kept, keepOrder), _mm512_shuffle_epi8(taken, takeOrder));
+    _mm512_storeu_si512(frame + x, _mm512_or_si512(sum, _mm512_and_si512(f, top)));
+  }
+  if (x < n) {
+    const uint8_t* sums = BandSums(keep, take);
+    switch (stage) {
+      case 0: BandStage<0>(frame + x, n - x, sums); break;
+      case 1: BandStage<1>(frame + x, n - x, sums); break;
+      default: BandStage<2>(frame + x, n - x, sums); break;
+    }
+  }
+}
 #endif
 
 }  // namespace
@@ -130,6 +194,9 @@ void TrailRow(uint32_t* frame, const uint32_t* title, int32_t n) {
 }
 
 void BandPixels(uint32_t* frame, int32_t n, const uint8_t* keep, const uint8_t* take, int stage) {
+#if defined(__x86_64__)
+  if (HasAvx512()) return BandPixelsAvx512(frame, n, keep, take, stage);
+#endif
   const uint8_t* sums = BandSums(keep, take);
   switch (stage) {
     case 0: BandStage<0>(frame, n, sums); break;
