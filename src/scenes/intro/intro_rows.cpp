@@ -51,6 +51,16 @@ void BandStage(uint32_t* frame, int32_t n, const uint8_t* sums) {
   for (int32_t x = 0; x < n; ++x) frame[x] = Band<Stage>(frame[x], sums);
 }
 
+void BandPixelsPlain(uint32_t* frame, int32_t n, const uint8_t* keep, const uint8_t* take, int stage) {
+  if (n <= 0) return;
+  const uint8_t* sums = BandSums(keep, take);
+  switch (stage) {
+    case 0: BandStage<0>(frame, n, sums); break;
+    case 1: BandStage<1>(frame, n, sums); break;
+    default: BandStage<2>(frame, n, sums); break;
+  }
+}
+
 uint32_t Reveal(uint32_t f, uint8_t order, uint32_t level, const uint32_t* hidden) {
   return order > level ? (f & kTopByte) | hidden[(f >> 16) & 0xFF] : f;
 }
@@ -169,14 +179,7 @@ MEZRIN_AVX512 void BandPixelsAvx512(uint32_t* frame, int32_t n, const uint8_t* k
     const __m512i sum = _mm512_add_epi8(_mm512_shuffle_epi8(kept, keepOrder), _mm512_shuffle_epi8(taken, takeOrder));
     _mm512_storeu_si512(frame + x, _mm512_or_si512(sum, _mm512_and_si512(f, top)));
   }
-  if (x < n) {
-    const uint8_t* sums = BandSums(keep, take);
-    switch (stage) {
-      case 0: BandStage<0>(frame + x, n - x, sums); break;
-      case 1: BandStage<1>(frame + x, n - x, sums); break;
-      default: BandStage<2>(frame + x, n - x, sums); break;
-    }
-  }
+  BandPixelsPlain(frame + x, n - x, keep, take, stage);
 }
 #endif
 
@@ -197,12 +200,7 @@ void BandPixels(uint32_t* frame, int32_t n, const uint8_t* keep, const uint8_t* 
 #if defined(__x86_64__)
   if (HasAvx512()) return BandPixelsAvx512(frame, n, keep, take, stage);
 #endif
-  const uint8_t* sums = BandSums(keep, take);
-  switch (stage) {
-    case 0: BandStage<0>(frame, n, sums); break;
-    case 1: BandStage<1>(frame, n, sums); break;
-    default: BandStage<2>(frame, n, sums); break;
-  }
+  BandPixelsPlain(frame, n, keep, take, stage);
 }
 
 void RevealRow(uint32_t* frame, const uint8_t* order, int32_t n, uint32_t level, const uint32_t* hidden) {
