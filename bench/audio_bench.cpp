@@ -11,7 +11,7 @@
 
 #include "audio/mix_kernels.h"
 #include "audio/mixer.h"
-#include "shell/numeric.h"
+#include "core/numeric.h"
 
 namespace {
 

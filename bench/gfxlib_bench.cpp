@@ -12,7 +12,7 @@
 #include "gfxlib/image_files.h"
 #include "gfxlib/lines.h"
 #include "gfxlib/triangles.h"
-#include "shell/control_block.h"
+#include "core/control_block.h"
 
 #if MEZRIN_HAVE_PIXMAN
 #include <pixman.h>

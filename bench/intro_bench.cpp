@@ -10,8 +10,8 @@
 #include "scenes/intro/intro.h"
 #include "scenes/intro/intro_effects.h"
 #include "scenes/intro/intro_state.h"
-#include "shell/control_block.h"
-#include "shell/random.h"
+#include "core/control_block.h"
+#include "core/random.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "osc/osc_parser.h"
 #include "osc/outgoing.h"
 #include "osc/peers.h"
-#include "shell/control_block.h"
+#include "core/control_block.h"
 
 namespace {
 

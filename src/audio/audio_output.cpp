@@ -4,18 +4,18 @@
 #include <string>
 
 #include "audio/mixer.h"
-#include "audio/sdl_output.h"
 #include "audio/sound_bank.h"
 #include "audio/wav_writer.h"
-#include "shell/settings.h"
-#include "shell/shell_options.h"
-#include "shell/trace.h"
+#include "core/settings.h"
+#include "core/shell_options.h"
+#include "core/trace.h"
 
 namespace {
 
 bool gNoSound = false;
 std::string gAudioOut;
 
+const AudioDevice* gDeviceKind = nullptr;
 bool gStarted = false;
 bool gDevice = false;
 WavWriter gWav;
@@ -27,6 +27,8 @@ void RenderForDevice(int16_t* out, size_t frames) { MixerRender(out, frames); }
 
 }  // namespace
 
+void SetAudioDevice(const AudioDevice* device) { gDeviceKind = device; }
+
 bool AudioStartOutput() {
   if (gStarted) return true;
   gStarted = true;
@@ -34,7 +36,7 @@ bool AudioStartOutput() {
     std::fprintf(stderr, "mezrin: cannot write %s\n", gAudioOut.c_str());
   // A WAV file follows the game clock, so it rules out a device as well.
   if (Options.headless || gNoSound || !gAudioOut.empty()) return true;
-  gDevice = SdlAudioOpen(RenderForDevice);
+  gDevice = gDeviceKind != nullptr && gDeviceKind->open(RenderForDevice);
   return gDevice;
 }
 
@@ -55,7 +57,7 @@ void AudioClockTick(uint32_t elapsedMs) {
 }
 
 void AudioShutdown() {
-  if (gDevice) SdlAudioClose();
+  if (gDevice) gDeviceKind->close();
   gDevice = false;
   if (gWav.file != nullptr && !WavFinish(&gWav))
     std::fprintf(stderr, "mezrin: cannot write %s\n", gAudioOut.c_str());

@@ -3,6 +3,21 @@
 // WAV file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+using RenderMix = void (*)(int16_t* out, size_t frames);
+
+// An audio device that pulls the mix from a thread of its own. The windowed
+// game installs the SDL one; headless runs and the portable tests have none.
+struct AudioDevice {
+  // Starts pulling from `render` at 44,100 Hz, 16-bit stereo; false when there is no device.
+  bool (*open)(RenderMix render);
+  void (*close)();
+};
+// None: a run that wants a device finds none and plays on the game clock, silent.
+void SetAudioDevice(const AudioDevice* device);
+
 // Opens the output chosen by the settings. False when a device was wanted but
 // could not start; the mixer then runs on the game clock, silent.
 bool AudioStartOutput();

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "audio/mixer.h"
-#include "shell/trace.h"
+#include "core/trace.h"
 
 namespace {
 
@@ -47,4 +47,9 @@ void SdlAudioClose() {
   SDL_CloseAudioDevice(gDevice);
   gDevice = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const AudioDevice* SdlAudioDevice() {
+  static const AudioDevice kDevice = {SdlAudioOpen, SdlAudioClose};
+  return &kDevice;
 }

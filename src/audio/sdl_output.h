@@ -1,12 +1,12 @@
 // The audio device: SDL pulls the mix from its own thread.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
-using RenderMix = void (*)(int16_t* out, size_t frames);
+#include "audio/audio_output.h"
 
 // Opens the default output device at 44,100 Hz, 16-bit stereo, and starts it
 // pulling from `render`. False when there is no device or it cannot start.
 bool SdlAudioOpen(RenderMix render);
 void SdlAudioClose();
+
+// The SDL device for SetAudioDevice.
+const AudioDevice* SdlAudioDevice();

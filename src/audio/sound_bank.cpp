@@ -3,8 +3,8 @@
 #include "audio/audio_output.h"
 #include "audio/mp3_decoder.h"
 #include "audio/sound_table.h"
-#include "shell/data_path.h"
-#include "shell/trace.h"
+#include "core/data_path.h"
+#include "core/trace.h"
 
 SoundSlot SoundBank[kSoundSlots];
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/settings.h"
-#include "shell/trace.h"
+#include "core/settings.h"
+#include "core/trace.h"
 
 namespace {
 

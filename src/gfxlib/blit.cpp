@@ -9,8 +9,8 @@
 #include <immintrin.h>
 #endif
 
-#include "shell/control_block.h"
-#include "shell/random.h"
+#include "core/control_block.h"
+#include "core/random.h"
 
 namespace {
 

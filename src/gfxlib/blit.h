@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gfxlib/image.h"
+#include "core/image.h"
 
 struct RgbColour {
   uint8_t red;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "gfxlib/image_files.h"
-#include "shell/trace.h"
+#include "core/trace.h"
 
 uint8_t* ColourTable = nullptr;
 int32_t RowOffsetTable[kRowOffsetCount];

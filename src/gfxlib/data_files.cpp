@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "gfxlib/image_files.h"
-#include "shell/data_path.h"
-#include "shell/trace.h"
+#include "core/data_path.h"
+#include "core/trace.h"
 
 namespace {
 

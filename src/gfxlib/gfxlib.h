@@ -3,7 +3,7 @@
 
 #include "gfxlib/blit.h"
 #include "gfxlib/colour_table.h"
-#include "gfxlib/image.h"
+#include "core/image.h"
 #include "gfxlib/image_files.h"
 #include "gfxlib/lines.h"
 #include "gfxlib/triangles.h"

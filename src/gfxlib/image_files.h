@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gfxlib/image.h"
+#include "core/image.h"
 
 // Reads "DAT\" + the lower-cased name; TGA or JPEG by the name's last three
 // characters. A failed read is traced as "FILEREAD ERROR: %s".

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gfxlib/image.h"
+#include "core/image.h"
 
 enum TgaLayout { kTgaTrueColour24 = 24, kTgaTrueColour32 = 32, kTgaGrey8 = 8 };
 

@@ -9,7 +9,7 @@
 #include <jerror.h>
 
 #include "gfxlib/image_files.h"
-#include "shell/trace.h"
+#include "core/trace.h"
 
 namespace {
 

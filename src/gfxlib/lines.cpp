@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "gfxlib/colour_table.h"
-#include "shell/control_block.h"
-#include "shell/numeric.h"
+#include "core/control_block.h"
+#include "core/numeric.h"
 
 namespace {
 

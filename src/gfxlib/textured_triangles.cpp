@@ -6,8 +6,8 @@
 
 #include "gfxlib/colour_table.h"
 #include "gfxlib/triangles.h"
-#include "shell/control_block.h"
-#include "shell/numeric.h"
+#include "core/control_block.h"
+#include "core/numeric.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "shell/control_block.h"
-#include "shell/numeric.h"
+#include "core/control_block.h"
+#include "core/numeric.h"
 
 namespace {
 

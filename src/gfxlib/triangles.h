@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "gfxlib/blit.h"
-#include "gfxlib/image.h"
+#include "core/image.h"
 
 struct TriangleVertex {
   float depth;

@@ -6,8 +6,8 @@
 #include "osc/link_listener.h"
 #include "osc/osc_options.h"
 #include "osc/outgoing.h"
-#include "shell/control_block.h"
-#include "shell/trace.h"
+#include "core/control_block.h"
+#include "core/trace.h"
 
 namespace {
 

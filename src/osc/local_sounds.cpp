@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "osc/outgoing.h"
-#include "shell/numeric.h"
+#include "core/numeric.h"
 
 namespace {
 

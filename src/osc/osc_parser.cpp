@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/trace.h"
+#include "core/trace.h"
 
 namespace {
 

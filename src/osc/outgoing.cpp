@@ -7,9 +7,9 @@
 #include "osc/osc_packet.h"
 #include "osc/peers.h"
 #include "osc/udp_sender.h"
-#include "shell/control_block.h"
-#include "shell/settings.h"
-#include "shell/trace.h"
+#include "core/control_block.h"
+#include "core/settings.h"
+#include "core/trace.h"
 
 OscOptions OscSettings;
 

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "osc/osc_parser.h"
-#include "shell/trace.h"
+#include "core/trace.h"
 
 namespace {
 // A flood from strangers must not hold the tracker's datagrams back forever,

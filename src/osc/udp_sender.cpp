@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/trace.h"
+#include "core/trace.h"
 
 namespace {
 void TraceMessage(UdpSender* sender) { TraceLog("%s", sender->messageText); }

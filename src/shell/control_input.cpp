@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/control_block.h"
+#include "core/control_block.h"
 
 namespace {
 

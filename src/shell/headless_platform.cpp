@@ -8,11 +8,11 @@
 
 #include "audio/sound_bank.h"
 #include "display/display_manager.h"
-#include "shell/control_block.h"
+#include "core/control_block.h"
 #include "shell/control_input.h"
 #include "shell/pass_pacer.h"
 #include "shell/pass_record.h"
-#include "shell/shell_options.h"
+#include "core/shell_options.h"
 
 namespace {
 

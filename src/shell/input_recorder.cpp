@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "shell/main_loop.h"
-#include "shell/shell_options.h"
+#include "core/shell_options.h"
 
 namespace {
 

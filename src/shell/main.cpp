@@ -4,21 +4,22 @@
 #include <ctime>
 #include <string>
 
+#include "audio/sdl_output.h"
 #include "audio/sound_bank.h"
 #include "display/display_manager.h"
 #include "display/memory_display.h"
 #include "display/sdl_display.h"
 #include "osc/outgoing.h"
-#include "shell/data_path.h"
+#include "core/data_path.h"
 #include "shell/headless_platform.h"
 #include "shell/input_recorder.h"
 #include "shell/main_loop.h"
 #include "shell/pass_record.h"
 #include "shell/sdl_keys.h"
 #include "shell/sdl_platform.h"
-#include "shell/settings.h"
-#include "shell/shell_options.h"
-#include "shell/trace.h"
+#include "core/settings.h"
+#include "core/shell_options.h"
+#include "core/trace.h"
 
 namespace {
 constexpr int kUsageError = 64;
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     FinishHeadless();
   } else if (StartSdlPlatform(&error)) {
     SetShellPlatform(SdlPlatform());
+    SetAudioDevice(SdlAudioDevice());
     SdlDisplaySystem displays;
     exitCode = RunProgram(&displays);
     Displays().Clear();

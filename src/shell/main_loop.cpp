@@ -9,12 +9,12 @@
 #include "gfxlib/colour_table.h"
 #include "gfxlib/image_files.h"
 #include "osc/installation_link.h"
-#include "shell/control_block.h"
+#include "core/control_block.h"
 #include "shell/control_input.h"
-#include "shell/random.h"
+#include "core/random.h"
 #include "shell/scene_table.h"
-#include "shell/shell_options.h"
-#include "shell/trace.h"
+#include "core/shell_options.h"
+#include "core/trace.h"
 
 namespace {
 const ShellPlatform* gPlatform = nullptr;
@@ -93,7 +93,10 @@ void PresentFrame(uint8_t* surface, int32_t pitch) {
 
 void SceneStep() {
   if (Control.restartRequested != 0) return;
-  if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) scene->Step();
+  if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) {
+    if (Options.autoplay && scene->Autoplay != nullptr) scene->Autoplay();
+    scene->Step();
+  }
   Control.inputEvent = kInputNone;
 }
 

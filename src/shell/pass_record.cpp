@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "gfxlib/image_writers.h"
-#include "shell/control_block.h"
+#include "core/control_block.h"
 #include "shell/scene_table.h"
-#include "shell/shell_options.h"
-#include "shell/state_log.h"
+#include "core/shell_options.h"
+#include "core/state_log.h"
 
 namespace {
 

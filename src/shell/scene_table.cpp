@@ -6,9 +6,9 @@
 
 namespace {
 const SceneEntryPoints kScenes[3] = {
-    {IntroLoad, IntroStart, IntroStop, IntroUpdate, IntroRender, IntroStep, IntroLogState},
-    {Level1Load, Level1Start, Level1Stop, Level1Update, Level1Render, Level1Step, nullptr},
-    {Level2Load, Level2Start, Level2Stop, Level2Update, Level2Render, Level2Step, nullptr},
+    {IntroLoad, IntroStart, IntroStop, IntroUpdate, IntroRender, IntroStep, IntroLogState, nullptr},
+    {Level1Load, Level1Start, Level1Stop, Level1Update, Level1Render, Level1Step, nullptr, nullptr},
+    {Level2Load, Level2Start, Level2Stop, Level2Update, Level2Render, Level2Step, nullptr, nullptr},
 };
 const SceneEntryPoints* gScenes = kScenes;
 }  // namespace

@@ -13,6 +13,9 @@ struct SceneEntryPoints {
   void (*Step)();
   // Appends the scene's own fields to the pass's state line; may be none.
   void (*LogState)(std::string* line);
+  // With --autoplay, called once a pass just before Step: steers the player as
+  // a tracked visitor would, from the scene's own state; may be none.
+  void (*Autoplay)();
 };
 
 // The entry points of a scene, or none for an id outside 0..2.

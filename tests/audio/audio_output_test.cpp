@@ -10,12 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "audio/sdl_output.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_table.h"
 #include "audio_test_support.h"
-#include "shell/settings.h"
-#include "shell/shell_options.h"
-#include "shell/trace.h"
+#include "core/settings.h"
+#include "core/shell_options.h"
+#include "core/trace.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ class AudioOutput : public ::testing::Test {
     Apply("audio-out", "");
     Apply("nosound", "false");
     Options.headless = true;
+    SetAudioDevice(SdlAudioDevice());
   }
   void TearDown() override {
     AudioShutdown();
@@ -44,6 +46,7 @@ class AudioOutput : public ::testing::Test {
     Apply("nosound", "false");
     ClearSettingsRegistry();
     unsetenv("SDL_AUDIODRIVER");
+    SetAudioDevice(nullptr);
   }
   static void Apply(const char* name, const std::string& value) {
     std::string error;

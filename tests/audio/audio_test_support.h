@@ -8,7 +8,7 @@
 
 #include "audio/mixer.h"
 #include "audio/mp3_decoder.h"
-#include "shell/numeric.h"
+#include "core/numeric.h"
 
 namespace audio_test {
 

@@ -7,9 +7,9 @@
 
 #include "audio/sound_table.h"
 #include "audio_test_support.h"
-#include "shell/data_path.h"
-#include "shell/shell_options.h"
-#include "shell/trace.h"
+#include "core/data_path.h"
+#include "core/shell_options.h"
+#include "core/trace.h"
 
 namespace {
 

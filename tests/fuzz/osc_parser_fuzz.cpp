@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "osc/osc_parser.h"
-#include "shell/trace.h"
+#include "core/trace.h"
 
 namespace {
 // The traces are formatted (strings from the packet included) and looked at,

@@ -5,7 +5,7 @@
 #include "gfx_test_support.h"
 #include "gfxlib/blit.h"
 #include "gfxlib/image_files.h"
-#include "shell/random.h"
+#include "core/random.h"
 
 namespace {
 

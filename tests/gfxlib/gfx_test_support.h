@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gfxlib/colour_table.h"
-#include "shell/control_block.h"
+#include "core/control_block.h"
 
 inline std::string FixturePath(const std::string& name) { return std::string(MEZRIN_FIXTURES) + "/gfxlib/" + name; }
 

@@ -9,8 +9,8 @@
 #include "gfxlib/colour_table.h"
 #include "gfxlib/image_files.h"
 #include "gfxlib/image_writers.h"
-#include "shell/data_path.h"
-#include "shell/trace.h"
+#include "core/data_path.h"
+#include "core/trace.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gfxlib/blit.h"
 #include "gfxlib/image_files.h"
 #include "gfxlib/triangles.h"
-#include "shell/control_block.h"
+#include "core/control_block.h"
 
 namespace {
 

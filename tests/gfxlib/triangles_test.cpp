@@ -6,7 +6,7 @@
 
 #include "gfx_test_support.h"
 #include "gfxlib/triangles.h"
-#include "shell/random.h"
+#include "core/random.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "osc/outgoing.h"
 #include "osc/osc_test_support.h"
 #include "osc/peers.h"
-#include "shell/control_block.h"
-#include "shell/trace.h"
+#include "core/control_block.h"
+#include "core/trace.h"
 
 namespace {
 

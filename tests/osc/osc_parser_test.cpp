@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "osc/osc_test_support.h"
-#include "shell/trace.h"
+#include "core/trace.h"
 
 namespace {
 

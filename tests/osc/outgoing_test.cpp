@@ -15,8 +15,8 @@
 #include "osc/osc_options.h"
 #include "osc/osc_test_support.h"
 #include "osc/peers.h"
-#include "shell/control_block.h"
-#include "shell/trace.h"
+#include "core/control_block.h"
+#include "core/trace.h"
 
 extern char** environ;
 

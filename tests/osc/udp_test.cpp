@@ -5,7 +5,7 @@
 #include "osc/osc_test_support.h"
 #include "osc/udp_listener.h"
 #include "osc/udp_sender.h"
-#include "shell/trace.h"
+#include "core/trace.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/control_block.h"
+#include "core/control_block.h"
 
 namespace {
 

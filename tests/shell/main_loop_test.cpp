@@ -8,9 +8,9 @@
 
 #include "display/display_manager.h"
 #include "display/memory_display.h"
-#include "shell/control_block.h"
+#include "core/control_block.h"
 #include "shell/scene_table.h"
-#include "shell/shell_options.h"
+#include "core/shell_options.h"
 
 namespace {
 
@@ -33,15 +33,16 @@ struct RecordingScene {
     FrameBuffer[kScreenPixels - 1] = 0x00123456;
   }
   static void Step() { Record("step" + std::to_string(Id)); }
+  static void Autoplay() { Record("autoplay" + std::to_string(Id)); }
 };
 
 const SceneEntryPoints kRecordingScenes[3] = {
     {RecordingScene<0>::Load, RecordingScene<0>::Start, RecordingScene<0>::Stop, RecordingScene<0>::Update,
-     RecordingScene<0>::Render, RecordingScene<0>::Step, nullptr},
+     RecordingScene<0>::Render, RecordingScene<0>::Step, nullptr, nullptr},
     {RecordingScene<1>::Load, RecordingScene<1>::Start, RecordingScene<1>::Stop, RecordingScene<1>::Update,
-     RecordingScene<1>::Render, RecordingScene<1>::Step, nullptr},
+     RecordingScene<1>::Render, RecordingScene<1>::Step, nullptr, RecordingScene<1>::Autoplay},
     {RecordingScene<2>::Load, RecordingScene<2>::Start, RecordingScene<2>::Stop, RecordingScene<2>::Update,
-     RecordingScene<2>::Render, RecordingScene<2>::Step, nullptr},
+     RecordingScene<2>::Render, RecordingScene<2>::Step, nullptr, nullptr},
 };
 
 int32_t gWindowResult = 0;
@@ -193,6 +194,30 @@ TEST_F(MainLoopTest, StepClearsTheInputEventAndTheClockWraps) {
   EXPECT_EQ(gCalls[gCalls.size() - 2], "update2:32");
   EXPECT_EQ(surface[3200], 0x77);
   EXPECT_EQ(surface[599 * 4096 + 799 * 4], 0x56);  // the last row starts 599 pitches on
+}
+
+TEST_F(MainLoopTest, AutopilotStepsJustBeforeTheSceneOnlyWhenAskedFor) {
+  struct Case {
+    bool autoplay;
+    int32_t scene;
+    int32_t restart;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {false, kSceneLevel1, 0, {"step1"}},
+      {true, kSceneLevel1, 0, {"autoplay1", "step1"}},
+      {true, kSceneLevel2, 0, {"step2"}},  // a scene without an autopilot
+      {true, kSceneLevel1, 1, {}},         // nothing runs while a restart is pending
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.autoplay) + " scene " + std::to_string(c.scene));
+    gCalls.clear();
+    Options.autoplay = c.autoplay;
+    Control.sceneId = c.scene;
+    Control.restartRequested = c.restart;
+    SceneStep();
+    EXPECT_EQ(gCalls, c.calls);
+  }
 }
 
 TEST_F(MainLoopTest, BannerRunsOutAfterItsTimeWhateverTheScene) {

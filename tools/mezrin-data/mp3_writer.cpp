@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "shell/numeric.h"
+#include "core/numeric.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "audio/mp3_decoder.h"
 #include "audio/sound_table.h"
 #include "gfxlib/image_files.h"
-#include "shell/data_path.h"
+#include "core/data_path.h"
 
 namespace {
 

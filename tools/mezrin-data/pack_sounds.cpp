@@ -1,52 +1,70 @@
 #include "pack_sounds.h"
 
+#include <array>
+
+#include "audio/sound_list.h"
 #include "sound_recipes.h"
 
 namespace {
 
-const PackSound kSounds[kPackSoundCount] = {
-    {0, "electricity", "l2", true, 1.0, PaintElectricity},
-    {1, "bang", "l2", false, 0.45, PaintBang},
-    {2, "shield", "l2", true, 2.0, PaintShield},
-    {3, "gotgate", "l2", false, 1.4, PaintGotGate},
-    {4, "backsnd", "l2", true, 8.0, PaintBackSnd},
-    {5, "gotshield", "l2", false, 0.6, PaintGotShield},
-    {6, "gateclosing", "l2", false, 3.3, PaintGateClosing},
-    {7, "gateopenbg", "l2", true, 4.0, PaintGateOpenBg},
-    {8, "airfront", "l2", true, 2.0, PaintAirFront},
-    {9, "airback", "l2", true, 2.0, PaintAirBack},
-    {10, "bounce", "l2", false, 0.4, PaintBounce},
-    {11, "gateopen", "l2", false, 3.0, PaintGateOpen},
-    {12, "enter", "l2", false, 3.0, PaintEnter},
-    {13, "walk", "l1", false, 0.18, PaintWalk},
-    {14, "climbup", "l1", false, 0.25, PaintClimbUp},
-    {15, "climbdown", "l1", false, 0.25, PaintClimbDown},
-    {16, "jump1", "l1", false, 0.35, PaintJump1},
-    {17, "jump2", "l1", false, 0.45, PaintJump2},
-    {18, "button1", "l1", false, 0.15, PaintButton1},
-    {19, "button2", "l1", false, 0.3, PaintButton2},
-    {20, "land", "l1", false, 0.3, PaintLand},
-    {21, "srot", "l1", false, 2.8, PaintSrot},
-    {22, "apple", "l1", false, 0.4, PaintApple},
-    {23, "key", "l1", false, 0.6, PaintKey},
-    {24, "armoff_inthebox", "l1", false, 1.5, PaintArmOff},
-    {25, "oscsound", "l1", true, 2.0, PaintOscSound},
-    {26, "bgloop", "l1", true, 8.0, PaintBgLoop},
-    {27, "bgcaveloop", "l1", true, 8.0, PaintBgCaveLoop},
-    {28, "noise", "l1", true, 2.0, PaintNoise},
-    {29, "elevator", "l1", true, 2.0, PaintElevator},
-    {30, "elevator2", "l1", true, 2.0, PaintElevator2},
-    {31, "escalator", "l1", true, 2.0, PaintEscalator},
-    {32, "cavedoors", "l1", false, 3.0, PaintCaveDoors},
-    {33, "launch", "l1", false, 6.0, PaintLaunch},
-    {34, "loop", "intro", true, 8.0, PaintLoop},
-    {35, "loop2", "intro", true, 4.0, PaintLoop2},
-    {36, "space", "intro", false, 3.0, PaintSpace},
-    {37, "cynel", "intro", false, 2.5, PaintCynel},
-    {38, "seq", "intro", false, 4.0, PaintSeq},
-    {39, "cynel2", "intro", false, 3.0, PaintCynel2},
-    {40, "walkcave", "l1", false, 1.2, PaintWalkCave},
+// How each sound is made, in the list's order.
+struct Recipe {
+  int id;
+  bool looping;
+  double seconds;
+  void (*paint)(SoundCanvas*);
 };
+
+constexpr Recipe kRecipes[kPackSoundCount] = {
+    {kSoundElectricity, true, 1.0, PaintElectricity},
+    {kSoundBang, false, 0.45, PaintBang},
+    {kSoundShield, true, 2.0, PaintShield},
+    {kSoundGotgate, false, 1.4, PaintGotGate},
+    {kSoundBacksnd, true, 8.0, PaintBackSnd},
+    {kSoundGotshield, false, 0.6, PaintGotShield},
+    {kSoundGateclosing, false, 3.3, PaintGateClosing},
+    {kSoundGateopenbg, true, 4.0, PaintGateOpenBg},
+    {kSoundAirfront, true, 2.0, PaintAirFront},
+    {kSoundAirback, true, 2.0, PaintAirBack},
+    {kSoundBounce, false, 0.4, PaintBounce},
+    {kSoundGateopen, false, 3.0, PaintGateOpen},
+    {kSoundEnter, false, 3.0, PaintEnter},
+    {kSoundWalk, false, 0.18, PaintWalk},
+    {kSoundClimbup, false, 0.25, PaintClimbUp},
+    {kSoundClimbdown, false, 0.25, PaintClimbDown},
+    {kSoundJump1, false, 0.35, PaintJump1},
+    {kSoundJump2, false, 0.45, PaintJump2},
+    {kSoundButton1, false, 0.15, PaintButton1},
+    {kSoundButton2, false, 0.3, PaintButton2},
+    {kSoundLand, false, 0.3, PaintLand},
+    {kSoundSrot, false, 2.8, PaintSrot},
+    {kSoundApple, false, 0.4, PaintApple},
+    {kSoundKey, false, 0.6, PaintKey},
+    {kSoundArmoffInthebox, false, 1.5, PaintArmOff},
+    {kSoundOscsound, true, 2.0, PaintOscSound},
+    {kSoundBgloop, true, 8.0, PaintBgLoop},
+    {kSoundBgcaveloop, true, 8.0, PaintBgCaveLoop},
+    {kSoundNoise, true, 2.0, PaintNoise},
+    {kSoundElevator, true, 2.0, PaintElevator},
+    {kSoundElevator2, true, 2.0, PaintElevator2},
+    {kSoundEscalator, true, 2.0, PaintEscalator},
+    {kSoundCavedoors, false, 3.0, PaintCaveDoors},
+    {kSoundLaunch, false, 6.0, PaintLaunch},
+    {kSoundLoop, true, 8.0, PaintLoop},
+    {kSoundLoop2, true, 4.0, PaintLoop2},
+    {kSoundSpace, false, 3.0, PaintSpace},
+    {kSoundCynel, false, 2.5, PaintCynel},
+    {kSoundSeq, false, 4.0, PaintSeq},
+    {kSoundCynel2, false, 3.0, PaintCynel2},
+    {kSoundWalkcave, false, 1.2, PaintWalkCave},
+};
+
+constexpr bool RecipesInListOrder() {
+  for (int i = 0; i < kPackSoundCount; ++i)
+    if (kRecipes[i].id != i) return false;
+  return true;
+}
+static_assert(kPackSoundCount == kSoundListCount && RecipesInListOrder());
 
 // Loops are painted over this many periods; the filters and reverbs have
 // settled into the loop by the last one, which is kept.
@@ -54,7 +72,17 @@ constexpr int kLoopPasses = 3;
 
 }  // namespace
 
-const PackSound* PackSoundTable() { return kSounds; }
+const PackSound* PackSoundTable() {
+  static const auto table = [] {
+    std::array<PackSound, kPackSoundCount> sounds{};
+    for (int i = 0; i < kPackSoundCount; ++i) {
+      const Recipe& r = kRecipes[i];
+      sounds[i] = {r.id, kSoundList[i].name, kSoundList[i].folder, r.looping, r.seconds, r.paint};
+    }
+    return sounds;
+  }();
+  return table.data();
+}
 
 std::string PackSoundFile(const PackSound& entry) {
   return std::string("sfx/") + entry.folder + "/" + entry.name + ".mp3";

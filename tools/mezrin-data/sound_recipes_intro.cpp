@@ -2,7 +2,7 @@
 // space shot, two chimes and the rare sequence.
 #include <cmath>
 
-#include "shell/numeric.h"
+#include "core/numeric.h"
 #include "sound_recipes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/numeric.h"
+#include "core/numeric.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "gfxlib/image_files.h"
 #include "scenes/intro/intro_effects.h"
 #include "scenes/intro/intro_state.h"
-#include "shell/control_block.h"
-#include "shell/random.h"
-#include "shell/state_log.h"
+#include "core/control_block.h"
+#include "core/random.h"
+#include "core/state_log.h"
 
 IntroState Intro;
 IntroPictures IntroImages;

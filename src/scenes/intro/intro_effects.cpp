@@ -10,8 +10,8 @@
 #include "gfxlib/colour_table.h"
 #include "scenes/intro/intro_rows.h"
 #include "scenes/intro/intro_state.h"
-#include "shell/control_block.h"
-#include "shell/numeric.h"
+#include "core/control_block.h"
+#include "core/numeric.h"
 
 const WarpBand WarpBandTable[kWarpBands] = {{45, 172},  {192, 238}, {255, 300}, {312, 358}, {369, 391},
                                             {420, 455}, {485, 513}, {521, 548}, {582, 597}};

@@ -3,9 +3,9 @@
 #include "gfxlib/colour_table.h"
 #include "scenes/intro/intro_effects.h"
 #include "scenes/intro/intro_state.h"
-#include "shell/control_block.h"
-#include "shell/numeric.h"
-#include "shell/random.h"
+#include "core/control_block.h"
+#include "core/numeric.h"
+#include "core/random.h"
 
 Star Stars[kStarCount];
 uint32_t lastStarPass = 0xFFFFFFFF;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "gfxlib/image.h"
+#include "core/image.h"
 
 constexpr int kIntroBands = 8;
 constexpr int kIntroPhaseCycle = 384;

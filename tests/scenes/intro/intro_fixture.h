@@ -9,8 +9,8 @@
 
 #include "gfxlib/colour_table.h"
 #include "scenes/intro/intro_state.h"
-#include "shell/control_block.h"
-#include "shell/random.h"
+#include "core/control_block.h"
+#include "core/random.h"
 
 // A picture the test owns; the Image only points into it.
 struct TestPicture {

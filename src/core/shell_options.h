@@ -20,6 +20,7 @@ struct ShellOptions {
   std::string inputScript;
   bool timedemo = false;  // headless: report the passes per second at the end
   std::string record;     // windowed: write the run's input as a replayable script
+  bool autoplay = false;  // the scene's autopilot steers the player
 };
 
 extern ShellOptions Options;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gfxlib/image.h"
+#include "core/image.h"
 
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;

@@ -1,6 +1,6 @@
-#include "shell/shell_options.h"
+#include "core/shell_options.h"
 
-#include "shell/settings.h"
+#include "core/settings.h"
 
 ShellOptions Options;
 
@@ -35,6 +35,8 @@ void RegisterShellSettings() {
        "replays pass for pass"},
       {"timedemo", SettingType::kFlag, &Options.timedemo, "",
        "with --headless: print how many passes per second the machine ran"},
+      {"autoplay", SettingType::kFlag, &Options.autoplay, "",
+       "the scene's autopilot steers the player position, as a tracked visitor would"},
   };
   RegisterSettings("Game", settings);
 }

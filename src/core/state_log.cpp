@@ -1,4 +1,4 @@
-#include "shell/state_log.h"
+#include "core/state_log.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "shell/data_path.h"
+#include "core/data_path.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -7,7 +7,7 @@
 
 #include <climits>
 
-#include "shell/settings.h"
+#include "core/settings.h"
 
 namespace {
 

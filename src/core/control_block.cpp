@@ -1,4 +1,4 @@
-#include "shell/control_block.h"
+#include "core/control_block.h"
 
 #include <cstdlib>
 

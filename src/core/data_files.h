@@ -1,0 +1,23 @@
+// How a scene describes the files it reads from the data pack: one table per
+// scene, read by the game's loader, the pack generator and the pack check.
+#pragma once
+
+#include <cstdint>
+
+enum class DataKind : int32_t {
+  kTgaColour,  // TGA type 2, 24 bit
+  kTgaGrey,    // TGA type 3, 8 bit
+  kJpeg,
+  kMp3,
+};
+
+struct DataFile {
+  const char* name;  // pack-relative, '/'-separated, lower case: "level1/static.tga"
+  DataKind kind;
+  int32_t width = 0;  // 0 where the file has no picture size
+  int32_t height = 0;
+  bool exact = true;  // the size as it stands; else the least the scene can draw from
+  int32_t frameWidth = 0;  // a strip of frames: each frame's size and how many; 0, 0, 1 for one picture
+  int32_t frameHeight = 0;
+  int32_t frameCount = 1;
+};
