@@ -8,6 +8,7 @@
 #include "osc/outgoing.h"
 #include "core/control_block.h"
 #include "core/trace.h"
+#include "osc/peers.h"
 
 namespace {
 
@@ -85,7 +86,10 @@ int PollInstallationLink() {
   return 1;
 }
 
+void EndInstallationPass() { EndPeerFrame(); }
+
 void StopInstallationLink() {
   SendAllAirJetsOff();
+  if (!FlushPeers()) TraceLog("InstallationLink->Stop: the sound computer's last cues did not all go out");
   LinkListener().Close();
 }

@@ -1,11 +1,13 @@
 #include "osc/outgoing.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "osc/local_sounds.h"
 #include "osc/osc_options.h"
 #include "osc/osc_packet.h"
 #include "osc/peers.h"
+#include "osc/udp_batch_sender.h"
 #include "osc/udp_sender.h"
 #include "core/control_block.h"
 #include "core/settings.h"
@@ -23,40 +25,67 @@ struct Peer {
   OscPacket packet;
   uint8_t buffer[kPacketBytes] = {};
   bool typed = false;
+  // The sound computer's cues come by the thousand each frame: they are
+  // collected here and handed to the sending thread once per pass.
+  UdpBatchSender* batchSender = nullptr;
+  DatagramBatch frame;
 };
 
+UdpBatchSender gSoundLink;
 Peer gAirJets;  // the air-jet controller, which also takes the player events
-Peer gSound;    // the sound computer
+Peer gSound;    // the sound computer, set to batch in OpenPeers
 
-// Starts the peer's one message. An address that does not fit is not sent at
-// all: a cut address would reach another receiver.
-bool StartMessage(Peer* peer, const char* format, const char* name, const char* tags) {
+// The scope's coordinate stream: the only cues the link may leave out when it
+// cannot keep up, a whole frame's at a time.
+bool IsCoordinateCue(const char* name) {
+  return std::strcmp(name, "oscisound_x") == 0 || std::strcmp(name, "oscisound_y") == 0;
+}
+
+void Deliver(Peer* peer, bool droppable) {
+  if (peer->batchSender == nullptr) {
+    SendPacket(&peer->sender, &peer->packet);
+    return;
+  }
+  AppendDatagram(&peer->frame, peer->packet.buffer, peer->packet.Length(), droppable);
+}
+
+// Starts the peer's one message, the address being the prefix and the name.
+// An address that does not fit is not sent at all: a cut address would reach
+// another receiver.
+bool StartMessage(Peer* peer, const char* prefix, const char* name, const char* tags) {
   char address[kAddressBytes];
-  int length = std::snprintf(address, sizeof address, format, name);
-  if (length < 0 || static_cast<size_t>(length) >= sizeof address) {
+  size_t prefixLength = std::strlen(prefix);
+  size_t nameLength = std::strlen(name);
+  if (prefixLength + nameLength >= sizeof address) {
     TraceLog("OscPacket->WriteAddress: address for '%s' too long, not sent", name);
     return false;
   }
+  // Plain copies: the scope sends tens of thousands of cues a frame.
+  std::memcpy(address, prefix, prefixLength);
+  std::memcpy(address + prefixLength, name, nameLength + 1);
   ResetPacket(&peer->packet);
   WriteAddress(&peer->packet, address);
   if (peer->typed) WriteTypeTags(&peer->packet, tags);
   return true;
 }
 
-void SendInt(Peer* peer, const char* format, const char* name, int32_t value) {
-  if (!StartMessage(peer, format, name, ",i")) return;
+void SendInt(Peer* peer, const char* prefix, const char* name, int32_t value) {
+  if (!StartMessage(peer, prefix, name, ",i")) return;
   WriteIntArg(&peer->packet, value);
-  SendPacket(&peer->sender, &peer->packet);
+  Deliver(peer, false);
 }
 
-void SendFloat(Peer* peer, const char* format, const char* name, float value) {
-  if (!StartMessage(peer, format, name, ",f")) return;
+void SendFloat(Peer* peer, const char* prefix, const char* name, float value) {
+  if (!StartMessage(peer, prefix, name, ",f")) return;
   WriteFloatArg(&peer->packet, value);
-  SendPacket(&peer->sender, &peer->packet);
+  Deliver(peer, IsCoordinateCue(name));
 }
 
 void OpenPeer(Peer* peer, int32_t port, const std::string& host, bool typed) {
-  OpenSender(&peer->sender, port, host.c_str());
+  if (peer->batchSender != nullptr)
+    peer->batchSender->Open(port, host.c_str());
+  else
+    OpenSender(&peer->sender, port, host.c_str());
   InitPacket(&peer->packet, kPacketBytes, peer->buffer);
   peer->typed = typed;
 }
@@ -66,28 +95,39 @@ const char* const kAirJetNames[] = {"pneu1", "pneu2", "pneu3", "pneu4"};
 }  // namespace
 
 void OpenPeers() {
+  gSound.batchSender = &gSoundLink;
   OpenPeer(&gAirJets, OscSettings.airJetPort, OscSettings.airJetHost, OscSettings.airJetTyped);
   OpenPeer(&gSound, OscSettings.soundPort, OscSettings.soundHost, OscSettings.soundTyped);
 }
 
 void ClosePeers() {
   CloseSender(&gAirJets.sender);
-  CloseSender(&gSound.sender);
+  EndPeerFrame();
+  gSoundLink.Close();
 }
+
+void EndPeerFrame() { gSoundLink.QueueFrame(&gSound.frame); }
+
+bool FlushPeers(int32_t timeoutMs) {
+  EndPeerFrame();
+  return gSoundLink.Flush(timeoutMs);
+}
+
+UdpBatchSender& SoundPeerLink() { return gSoundLink; }
 
 void SendAirJetOn(int32_t jet) {
   char name[24];
   std::snprintf(name, sizeof name, "pneu%lld", static_cast<long long>(jet) + 1);
-  SendInt(&gAirJets, "/mezrin/player1/%s", name, 1);
+  SendInt(&gAirJets, "/mezrin/player1/", name, 1);
 }
 
 void SendAllAirJetsOff() {
-  for (const char* name : kAirJetNames) SendInt(&gAirJets, "/mezrin/player1/%s", name, 0);
+  for (const char* name : kAirJetNames) SendInt(&gAirJets, "/mezrin/player1/", name, 0);
 }
 
 void SendPlayerValue(const char* name, int32_t value) {
   if (Control.controlMode != kControlInstallation) return;
-  SendInt(&gAirJets, "/mezrin/player1/%s", name, value);
+  SendInt(&gAirJets, "/mezrin/player1/", name, value);
 }
 
 void SendSingleSound(const char* name, int32_t value) {
@@ -95,7 +135,7 @@ void SendSingleSound(const char* name, int32_t value) {
     PlayLocalSingleSound(name, value);
     return;
   }
-  SendInt(&gSound, "/mezrin/level1/%s", name, value);
+  SendInt(&gSound, "/mezrin/level1/", name, value);
 }
 
 void SendSoundCue(const char* name, float value) {
@@ -103,7 +143,7 @@ void SendSoundCue(const char* name, float value) {
     SetLocalCueVolume(name, value);
     return;
   }
-  SendFloat(&gSound, "/mezrin/level1/%s", name, value);
+  SendFloat(&gSound, "/mezrin/level1/", name, value);
 }
 
 void RegisterOscSettings() {

@@ -115,6 +115,7 @@ int MainLoop() {
         if (PollInstallationLink() == 0) break;
     }
     SceneStep();
+    if (Control.controlMode == kControlInstallation) EndInstallationPass();
     bool goOn = gPlatform->EndPass(gPass);
     ++gPass;
     if (quitMessage || !goOn) break;

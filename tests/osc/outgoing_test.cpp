@@ -89,6 +89,7 @@ TEST_F(PeersTest, EachOperationAddressesItsPeer) {
   SendPlayerValue("rumble", 3);
   SendSingleSound("singlesound", 64);
   SendSoundCue("noise", 0.5f);
+  ASSERT_TRUE(FlushPeers());
   std::vector<Bytes> jets = airJets_.ReceiveAll();
   std::vector<Bytes> sound = sound_.ReceiveAll();
   std::vector<Bytes> wantJets = {Str("/mezrin/player1/pneu1") + Int(1), Str("/mezrin/player1/pneu3") + Int(1),
@@ -105,6 +106,7 @@ TEST_F(PeersTest, TypedPeersAddATypeTagString) {
   SendAirJetOn(3);
   SendSingleSound("cave", 1);
   SendSoundCue("oscisound_x", -2.0f);
+  ASSERT_TRUE(FlushPeers());
   std::vector<Bytes> wantJets = {Str("/mezrin/player1/pneu4") + Str(",i") + Int(1)};
   std::vector<Bytes> wantSound = {Str("/mezrin/level1/cave") + Str(",i") + Int(1),
                                   Str("/mezrin/level1/oscisound_x") + Str(",f") + Float(-2.0f)};
@@ -123,6 +125,7 @@ TEST_F(PeersTest, AnAddressThatDoesNotFitIsNotSent) {
   TraceCapture trace;
   SendSingleSound(name.c_str(), 1);
   SendSingleSound(longer.c_str(), 2);
+  ASSERT_TRUE(FlushPeers());
   std::vector<Bytes> got = sound_.ReceiveAll();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], Str("/mezrin/level1/" + name) + Int(1));
@@ -250,12 +253,14 @@ TEST_F(PeersTest, OscdumpReadsTypedCues) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (readAll().find("/mezrin/level1/probe") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     SendSingleSound("probe", 0);
+    FlushPeers();
     usleep(50000);
   }
   SendSingleSound("singlesound", 64);
   SendSoundCue("noise", 0.5f);
   SendAirJetOn(1);
   SendPlayerValue("bang", -7);
+  FlushPeers();
   usleep(300000);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
