@@ -66,6 +66,16 @@ class LoopbackSocket {
   bool ok() const { return ok_; }
   int port() const { return port_; }
 
+  // Asks for a receive buffer of the given size; the result is what the
+  // system granted (it may cap the request).
+  int SetReceiveBuffer(int bytes) const {
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    int granted = 0;
+    socklen_t length = sizeof granted;
+    ::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &granted, &length);
+    return granted;
+  }
+
   bool SendTo(int port, const Bytes& data) const {
     sockaddr_in to{};
     to.sin_family = AF_INET;

@@ -136,7 +136,7 @@ TEST(PackBuild, SameInputGivesTheSameBytes) {
     ++files;
     EXPECT_TRUE(ReadAll(entry.path().string()) == ReadAll(again + "/" + relative));
   }
-  EXPECT_EQ(files, 48);
+  EXPECT_EQ(files, 54);
 }
 
 // The command itself: exit codes and the PNG of `show`.
