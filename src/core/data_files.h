@@ -20,4 +20,6 @@ struct DataFile {
   int32_t frameWidth = 0;  // a strip of frames: each frame's size and how many; 0, 0, 1 for one picture
   int32_t frameHeight = 0;
   int32_t frameCount = 1;
+  // A sprite strip with one more frame below the drawn ones: its collision mask.
+  bool maskFrame = false;
 };

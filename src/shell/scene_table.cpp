@@ -7,7 +7,7 @@
 namespace {
 const SceneEntryPoints kScenes[3] = {
     {IntroLoad, IntroStart, IntroStop, IntroUpdate, IntroRender, IntroStep, IntroLogState, nullptr},
-    {Level1Load, Level1Start, Level1Stop, Level1Update, Level1Render, Level1Step, nullptr, nullptr},
+    {Level1Load, Level1Start, Level1Stop, Level1Update, Level1Render, Level1Step, Level1LogState, nullptr},
     {Level2Load, Level2Start, Level2Stop, Level2Update, Level2Render, Level2Step, nullptr, nullptr},
 };
 const SceneEntryPoints* gScenes = kScenes;

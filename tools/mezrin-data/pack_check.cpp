@@ -108,6 +108,24 @@ CheckResult CheckImage(const ImageRule& rule) {
   return result;
 }
 
+// A sprite strip's size tells how many frames it holds and whether a mask follows.
+std::string StripLayout(const DataFile& file) {
+  if (file.frameWidth == 0) return "";
+  char text[128];
+  std::snprintf(text, sizeof text, " (%d frame%s of %d x %d%s)", static_cast<int>(file.frameCount),
+                file.frameCount == 1 ? "" : "s", static_cast<int>(file.frameWidth),
+                static_cast<int>(file.frameHeight), file.maskFrame ? " and a mask frame" : "");
+  return text;
+}
+
+CheckResult CheckDataFile(const DataFile& file) {
+  const ImageRule rule{file.name, file.kind == DataKind::kTgaGrey ? Pixels::kBytes : Pixels::kWords, file.width,
+                       file.height, file.exact};
+  CheckResult result = CheckImage(rule);
+  if (!result.ok && result.detail.find("must be") != std::string::npos) result.detail += StripLayout(file);
+  return result;
+}
+
 CheckResult CheckColourTable() {
   CheckResult result{"coltab.dat", false, ""};
   long size = 0;
@@ -137,6 +155,12 @@ CheckResult CheckSound(const SoundFile& sound) {
 }
 
 }  // namespace
+
+void CheckDataFiles(const std::string& packDir, const DataFile* files, size_t count,
+                    std::vector<CheckResult>* results) {
+  SetDataDirectory(packDir);
+  for (size_t i = 0; i < count; ++i) results->push_back(CheckDataFile(files[i]));
+}
 
 bool CheckPack(const std::string& packDir, std::vector<CheckResult>* results) {
   results->clear();

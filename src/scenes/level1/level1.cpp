@@ -1,10 +1,265 @@
 #include "scenes/level1/level1.h"
 
-// Level 1 is not built yet: its entry points are empty, so choosing it shows
-// whatever the frame buffer last held.
-void Level1Load() {}
-void Level1Start() {}
-void Level1Stop() {}
-void Level1Update(int32_t) {}
-void Level1Render() {}
-void Level1Step() {}
+#include <algorithm>
+
+#include "audio/sound_bank.h"
+#include "audio/sound_list.h"
+#include "gfxlib/image_files.h"
+#include "osc/outgoing.h"
+#include "scenes/level1/level1_arm.h"
+#include "scenes/level1/level1_files.h"
+#include "scenes/level1/level1_machines.h"
+#include "scenes/level1/level1_man.h"
+#include "scenes/level1/level1_state.h"
+#include "core/control_block.h"
+#include "core/numeric.h"
+#include "core/state_log.h"
+
+Level1State Level1;
+Level1Pictures Level1Images;
+
+namespace {
+
+constexpr SoundId kStopOrder[] = {kSoundBgloop,    kSoundBgcaveloop, kSoundOscsound, kSoundNoise,
+                                  kSoundEscalator, kSoundElevator,   kSoundElevator2};
+
+constexpr int32_t kPushTime = 800;
+
+const char* FileName(Level1File file) { return kLevel1Files[file].name; }
+
+void InitFromTable(SceneSprite* sprite, Level1File file) {
+  const DataFile& f = kLevel1Files[file];
+  InitSceneSprite(sprite, f.name, f.frameWidth, f.frameHeight, f.frameCount, f.maskFrame ? 1 : 0);
+}
+
+void Place(SceneSprite* sprite, SpriteStart start) { PlaceSceneSprite(sprite, start.x, start.y, 0); }
+
+int32_t Clamped(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int32_t CameraMaxX() { return std::max(0, Level1Images.levelImage.width - kScreenWidth); }
+int32_t CameraMaxY() { return std::max(0, Level1Images.levelImage.height - kScreenHeight); }
+
+void LoadLevel1Images() {
+  Level1Pictures& p = Level1Images;
+  Image* const images[] = {&p.levelImage,        &p.walkMask,          &p.escalators[0],     &p.escalators[1],
+                           &p.escalators[2],     &p.armElbow,          &p.armKnob,           &p.armHook,
+                           &p.treeFore,          &p.windowFore,        &p.rocketBody,        &p.rocketTop,
+                           &p.rocketFire,        &p.screenPictures[0], &p.screenPictures[1], &p.screenPictures[2],
+                           &p.screenPictures[3], &p.screenPictures[4], &p.screenNoise};
+  static_assert(sizeof images / sizeof images[0] == kLevel1ScreenNoise + 1);
+  for (int i = 0; i <= kLevel1ScreenNoise; ++i) LoadImage(FileName(static_cast<Level1File>(i)), images[i]);
+  ImageCreate(&p.scope, kScopeWidth, kScopeHeight);
+  InitFromTable(&Level1.elevator1, kLevel1Elevator);
+  InitFromTable(&Level1.elevator2, kLevel1Elevator);  // its own copy, loaded again
+  InitFromTable(&Level1.switch1, kLevel1Switch1);
+  InitFromTable(&Level1.rope, kLevel1Rope);
+  InitFromTable(&Level1.hatch, kLevel1Hatch);
+  InitFromTable(&Level1.switch2, kLevel1Switch2);
+  InitFromTable(&Level1.key, kLevel1Key);
+  InitFromTable(&Level1.scrap, kLevel1Scrap);
+  InitFromTable(&Level1.armSteps, kLevel1ArmSteps);
+  InitFromTable(&Level1.apple, kLevel1Apple);
+}
+
+void ResetLevel1World() {
+  Level1State& s = Level1;
+  s.camX = 0;
+  s.camY = CameraMaxY();  // the level starts at the bottom
+  s.hScrollTimer = s.vScrollTimer = 0;
+  s.hScrollDir = s.vScrollDir = 0;
+  s.cameraLocked = 0;
+  s.elevator1Active = s.elevator2Active = 0;
+  s.elevator1Timer = s.elevator2Timer = 0;
+  s.switch1On = s.switch2On = 0;
+  s.hatchTimer = 0;
+  s.keyTaken = 0;
+  s.scrapTimer = 0;
+  s.appleEaten = 0;
+  s.armOff = 0;
+  s.armOffTimer = 0;
+  s.launchTimer = 0;
+  s.rocketDy = 0;
+  std::copy(std::begin(kMaskEnabledStart), std::end(kMaskEnabledStart), s.maskEnabled);
+  for (ScreenSlot& slot : s.screens) slot = ScreenSlot{};
+  s.trailCount = 0;
+  s.trailPos = 0;
+  s.glitchLines = 0;
+  s.inCave = 0;
+  s.startTime = static_cast<int32_t>(FrameClock);
+  Place(&s.elevator1, kElevator1Start);
+  Place(&s.elevator2, kElevator2Start);
+  Place(&s.switch1, kSwitch1Start);
+  Place(&s.rope, kRopeStart);
+  Place(&s.hatch, kHatchStart);
+  Place(&s.switch2, kSwitch2Start);
+  Place(&s.key, kKeyStart);
+  Place(&s.scrap, kScrapStart);
+  Place(&s.armSteps, kArmStepsStart);
+  Place(&s.apple, kAppleStart);
+}
+
+void Level1Load() {
+  LoadLevel1Images();
+  InitManSprites();
+  BindLevel1Flags(&Level1.inCave, &Level1.appleEaten);
+}
+
+void Level1Start() {
+  ResetLevel1World();
+  ResetMan();
+  if (Control.controlMode == kControlInstallation) {
+    SendSingleSound("mastervolume", 1);
+    return;
+  }
+  SoundPlay(kSoundBgloop, 30, 1);
+  SoundPlay(kSoundBgcaveloop, 0, 1);
+  SoundPlay(kSoundNoise, 0, 1);
+  SoundPlay(kSoundOscsound, 0, 1);
+  SoundPlay(kSoundEscalator, 0, 1);
+}
+
+void Level1Stop() {
+  SendSingleSound("mastervolume", 0);
+  if (Control.controlMode == kControlInstallation) {
+    SendSingleSound("mastervolume", 0);
+    return;
+  }
+  for (SoundId id : kStopOrder) SoundStop(id);
+}
+
+void Level1Update(int32_t elapsed) {
+  UpdateJump(elapsed);
+  UpdateLevel1World(elapsed);
+}
+
+void Level1Step() { StepMan(); }
+
+void UpdateLevel1World(int32_t e) {
+  // 1. the trail: level1_scope
+  StepElevator1(e);
+  StepElevator2(e);
+  StepHatch(e);
+  StepSwitch1();
+  StepSwitch2();
+  StepKey();
+  StepScrap(e);
+  StepEscalatorPush();
+  StepRocket(e);
+  StepApple();
+  ArmOffTrigger();
+  // 13. the screens and "noise": level1_screens
+  // 14. "escalatorsound": level1_cues
+  // 15. "elevatorsound", then the rumble release, then "elevator2sound": level1_cues
+  ReleaseRumble();
+  // 16. the cave test, "cave" and the background loops: level1_cues
+  // 17. "oscisound": level1_cues
+  StepArm(e);
+}
+
+void UpdateCamera(int32_t elapsed) {
+  Level1State& s = Level1;
+  if (s.cameraLocked != 0) return;
+  float& x = s.manWalk.x;
+  float& y = s.manWalk.y;
+  if (s.hScrollTimer == 0 && x > 672.0f) {
+    s.hScrollDir = 1;
+    s.hScrollTimer = kPushTime;
+  }
+  if (s.hScrollTimer == 0 && x < 128.0f) {
+    s.hScrollDir = 2;
+    s.hScrollTimer = kPushTime;
+  }
+  if (s.vScrollTimer == 0 && y < 64.0f && s.camY != 0) {
+    s.vScrollDir = 1;
+    s.vScrollTimer = kPushTime;
+  }
+  if (s.vScrollTimer == 0 && y > 536.0f) {
+    s.vScrollDir = 2;
+    s.vScrollTimer = kPushTime;
+  }
+  // Half a pixel per millisecond.
+  const int64_t step = elapsed / 2;
+  if (s.hScrollTimer != 0) {
+    if (s.hScrollDir == 1) {
+      if (s.camX + step > CameraMaxX()) {
+        s.camX = CameraMaxX();
+        s.hScrollTimer = 0;
+      } else {
+        s.camX = Clamped(s.camX + step);
+        x -= static_cast<float>(step);
+      }
+    } else if (s.hScrollDir == 2) {
+      if (s.camX - step < 0) {
+        s.camX = 0;
+        s.hScrollTimer = 0;
+      } else {
+        s.camX = Clamped(s.camX - step);
+        x += static_cast<float>(step);
+      }
+    }
+    s.hScrollTimer = Clamped(std::max<int64_t>(int64_t{s.hScrollTimer} - elapsed, 0));
+  }
+  if (s.vScrollTimer != 0) {
+    if (s.vScrollDir == 1) {
+      if (s.camY - step < 0) {
+        s.camY = 0;
+        s.vScrollTimer = 0;
+      } else {
+        s.camY = Clamped(s.camY - step);
+        y += static_cast<float>(step);
+      }
+    } else if (s.vScrollDir == 2) {
+      // At the bottom the push runs out its time without moving.
+      if (s.camY + step > CameraMaxY()) {
+        s.camY = CameraMaxY();
+      } else {
+        s.camY = Clamped(s.camY + step);
+        y -= static_cast<float>(step);
+      }
+    }
+    s.vScrollTimer = Clamped(std::max<int64_t>(int64_t{s.vScrollTimer} - elapsed, 0));
+  }
+}
+
+void Level1LogState(std::string* line) {
+  const Level1State& s = Level1;
+  AppendStateField(line, "manX", double{s.manWalk.x});
+  AppendStateField(line, "manY", double{s.manWalk.y});
+  AppendStateField(line, "manWorldX", double{static_cast<float>(s.camX) + s.manWalk.x});
+  AppendStateField(line, "manWorldY", double{static_cast<float>(s.camY) + s.manWalk.y});
+  AppendStateField(line, "pose", int64_t{s.pose});
+  const SceneSprite& shown = s.pose == kPoseStand ? s.manStand : s.pose == kPoseClimb ? s.manClimb : s.manWalk;
+  AppendStateField(line, "manFrame", int64_t{shown.frame});
+  AppendStateField(line, "jumpStep", int64_t{s.jumpStep});
+  AppendStateField(line, "fallSteps", int64_t{s.fallSteps});
+  AppendStateField(line, "manHidden", int64_t{s.manHidden});
+  AppendStateField(line, "camX", int64_t{s.camX});
+  AppendStateField(line, "camY", int64_t{s.camY});
+  AppendStateField(line, "hScrollTimer", int64_t{s.hScrollTimer});
+  AppendStateField(line, "vScrollTimer", int64_t{s.vScrollTimer});
+  AppendStateField(line, "cameraLocked", int64_t{s.cameraLocked});
+  AppendStateField(line, "elevator1Active", int64_t{s.elevator1Active});
+  AppendStateField(line, "elevator1Timer", int64_t{s.elevator1Timer});
+  AppendStateField(line, "elevator1X", double{s.elevator1.x});
+  AppendStateField(line, "elevator1Y", double{s.elevator1.y});
+  AppendStateField(line, "elevator2Active", int64_t{s.elevator2Active});
+  AppendStateField(line, "elevator2Timer", int64_t{s.elevator2Timer});
+  AppendStateField(line, "elevator2X", double{s.elevator2.x});
+  AppendStateField(line, "elevator2Y", double{s.elevator2.y});
+  AppendStateField(line, "switch1On", int64_t{s.switch1On});
+  AppendStateField(line, "switch2On", int64_t{s.switch2On});
+  AppendStateField(line, "hatchTimer", int64_t{s.hatchTimer});
+  AppendStateField(line, "hatchX", double{s.hatch.x});
+  AppendStateField(line, "keyTaken", int64_t{s.keyTaken});
+  AppendStateField(line, "scrapTimer", int64_t{s.scrapTimer});
+  AppendStateField(line, "scrapY", double{s.scrap.y});
+  AppendStateField(line, "appleEaten", int64_t{s.appleEaten});
+  AppendStateField(line, "armOff", int64_t{s.armOff});
+  AppendStateField(line, "armOffTimer", int64_t{s.armOffTimer});
+  AppendStateField(line, "launchTimer", int64_t{s.launchTimer});
+  AppendStateField(line, "rocketDy", int64_t{s.rocketDy});
+}

@@ -1,7 +1,9 @@
-// The Level1 scene's entry points, called by the shell.
+// The Level1 scene's entry points, called by the shell, and the frame's
+// own steps: loading, the reset at each start, the world update, the camera.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 void Level1Load();
 void Level1Start();
@@ -9,3 +11,16 @@ void Level1Stop();
 void Level1Update(int32_t elapsed);
 void Level1Render();
 void Level1Step();
+
+// Appends the man's position, pose and frame, the camera and every machine's
+// flags and timers to the pass's state line.
+void Level1LogState(std::string* line);
+
+void LoadLevel1Images();
+void ResetLevel1World();
+void UpdateLevel1World(int32_t elapsed);
+void UpdateCamera(int32_t elapsed);
+
+// The camera's range: 0 up to the world's size less the screen's, never below 0.
+int32_t CameraMaxX();
+int32_t CameraMaxY();

@@ -1,0 +1,128 @@
+// The two elevators: a trigger spot each, a ride of 10.5 s along a fixed
+// route (the man carried on the outward half only), then back to the start.
+#include "audio/sound_bank.h"
+#include "audio/sound_list.h"
+#include "osc/outgoing.h"
+#include "scenes/level1/level1_machines.h"
+#include "scenes/level1/level1_state.h"
+#include "core/control_block.h"
+#include "core/numeric.h"
+
+namespace {
+
+// One stretch of a ride, from the timer value `from` down to the next
+// stretch's: the elevator's speed and, while it carries, the man's.
+struct RidePhase {
+  int32_t from;
+  double dx, dy;        // pixels per ms
+  double manDx, manDy;  // zero where he is not carried
+  float touchLift;      // the man is tested this much higher when it lifts him
+  bool ends;            // the ride is over when this stretch comes
+};
+
+constexpr RidePhase kElevator1Ride[] = {
+    {9000, 0.0, -0.125, 0.0, -0.125, 0.0f, false},
+    {7500, double{0.33333334f}, 0.0, double{0.33333334f}, 0.0, 0.0f, false},
+    {6000, 0.0, 0.2, 0.0, 0.2, 0.0f, false},
+    {4500, 0.0, 0.0, 0.0, 0.0, 0.0f, false},
+    {3000, 0.0, -0.2, 0.0, 0.0, 0.0f, false},
+    {1500, -double{0.33333334f}, 0.0, 0.0, 0.0, 0.0f, false},
+    {INT32_MIN, 0.0, 0.125, 0.0, 0.0, 0.0f, false},
+};
+
+// It lifts him faster than itself; falling brings him back onto it.
+constexpr RidePhase kElevator2Ride[] = {
+    {9000, 0.0, double{0.033333335f}, 0.0, double{0.033333335f}, 0.0f, false},
+    {7500, 0.5555555555555556, 0.0, 0.5555555555555556, 0.0, 0.0f, false},
+    {6000, 0.0, -0.2, 0.0, -0.35714285714285715, 4.0f, false},
+    {4500, 0.0, 0.0, 0.0, 0.0, 0.0f, false},
+    {3000, 0.0, 0.16666666666666666, 0.0, 0.0, 0.0f, false},
+    {1500, -0.5555555555555556, 0.0, 0.0, 0.0, 0.0f, false},
+    {INT32_MIN, 0.0, 0.0, 0.0, 0.0, 0.0f, true},
+};
+
+struct Elevator {
+  SceneSprite* sprite;
+  int32_t* active;
+  int32_t* timer;
+  const RidePhase* ride;
+  SpriteStart start;
+  SoundId loop;
+  float zoneLeft, zoneRight;  // the man's world x
+  int32_t spotY;              // his integer world y, exactly
+  bool endsAtZero;            // the ride ends on a timer of 0, not only below it
+  bool parksWithoutTime;      // parked again even in an update of 0 ms
+};
+
+void Park(const Elevator& lift) {
+  *lift.active = 0;
+  *lift.timer = 0;
+  PlaceSceneSprite(lift.sprite, lift.start.x, lift.start.y, 0);
+  if (Control.controlMode != kControlInstallation) SoundStop(lift.loop);
+}
+
+float Moved(float position, double speed, int32_t elapsed) {
+  return static_cast<float>(double{position} + speed * elapsed);
+}
+
+void StepElevator(const Elevator& lift, int32_t e) {
+  SceneSprite& man = Level1.manWalk;
+  if (*lift.active == 0) {
+    const float wx = static_cast<float>(Level1.camX) + man.x;
+    const int64_t wy = int64_t{Level1.camY} + SaturatingTrunc(man.y);
+    if (wx >= lift.zoneLeft && wx <= lift.zoneRight && wy == lift.spotY) {
+      *lift.active = 1;
+      *lift.timer = kElevatorRide;
+      SendPlayerValue("rumble", 100);
+      if (Control.controlMode != kControlInstallation) SoundPlay(lift.loop, 0, 1);
+    }
+  }
+  if (*lift.active == 0) {
+    if (e > 0 || lift.parksWithoutTime) Park(lift);
+    return;
+  }
+  const int32_t t = *lift.timer;
+  const RidePhase* phase = lift.ride;
+  while (t < phase->from) ++phase;
+  if (phase->ends) {
+    Park(lift);
+    return;
+  }
+  SceneSprite& s = *lift.sprite;
+  s.frame = (t / 200) % 2;
+  s.x = Moved(s.x, phase->dx, e);
+  s.y = Moved(s.y, phase->dy, e);
+  if ((phase->manDx != 0.0 || phase->manDy != 0.0) &&
+      SpritesOverlap(&s, &man, static_cast<float>(Level1.camX), static_cast<float>(Level1.camY) - phase->touchLift)) {
+    man.x = Moved(man.x, phase->manDx, e);
+    man.y = Moved(man.y, phase->manDy, e);
+  }
+  const int64_t left = int64_t{t} - e;
+  if (left < 0 || (lift.endsAtZero && left == 0)) {
+    Park(lift);
+    return;
+  }
+  *lift.timer = static_cast<int32_t>(left);
+}
+
+}  // namespace
+
+void StepElevator1(int32_t elapsed) {
+  static const Elevator kLift = {&Level1.elevator1, &Level1.elevator1Active, &Level1.elevator1Timer,
+                                 kElevator1Ride,    kElevator1Start,         kSoundElevator,
+                                 630.0f,            670.0f,                  1189,
+                                 false,             false};
+  StepElevator(kLift, elapsed);
+}
+
+void StepElevator2(int32_t elapsed) {
+  static const Elevator kLift = {&Level1.elevator2, &Level1.elevator2Active, &Level1.elevator2Timer,
+                                 kElevator2Ride,    kElevator2Start,         kSoundElevator2,
+                                 305.0f,            345.0f,                  924,
+                                 true,              true};
+  StepElevator(kLift, elapsed);
+}
+
+void ReleaseRumble() {
+  if (!ManTouches(Level1.elevator1)) SendPlayerValue("rumble", 0);
+}
