@@ -24,8 +24,12 @@ void SoundLoad(SoundId id, const char* path) {
   SoundSlot* slot = SlotFor(id);
   if (slot == nullptr) return;
   DecodedSound sound;
-  slot->sample = DecodeMp3File(MapDataPath(path), &sound) ? MixerLoadSample(sound) : 0;
-  if (slot->sample == 0) TraceLog("error load sample");
+  const std::string file = MapDataPath(path);
+  slot->sample = DecodeMp3File(file, &sound) ? MixerLoadSample(sound) : 0;
+  if (slot->sample == 0) {
+    TraceLog("error load sample %s", path);
+    WarnUnreadableDataFile(file);
+  }
   slot->looping = 0;
 }
 

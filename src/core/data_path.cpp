@@ -1,33 +1,18 @@
 #include "core/data_path.h"
 
-#include <dirent.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cctype>
 
-#include <climits>
-
+#include "core/file_system.h"
 #include "core/settings.h"
+#include "core/warnings.h"
 
 namespace {
 
 std::string gDataSetting;
 std::string gDataDirectory;
+bool gPackMissing = false;
 
-std::string ExecutableDirectory() {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return ".";
-  buffer[n] = '\0';
-  std::string path(buffer);
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
+bool Exists(const std::string& path) { return KindOfPath(path) != PathKind::kNone; }
 
 // Walks the path one component at a time, taking the first directory entry
 // that matches each component without regard to case.
@@ -41,22 +26,26 @@ std::string FindIgnoringCase(const std::string& path) {
     if (part.empty()) continue;
     std::string candidate = resolved + part;
     if (!Exists(candidate)) {
-      DIR* dir = opendir(resolved.empty() ? "." : resolved.c_str());
-      if (dir == nullptr) return path;
       std::string found;
-      while (dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, part.c_str()) == 0) {
-          found = entry->d_name;
-          break;
-        }
-      }
-      closedir(dir);
-      if (found.empty()) return path;
+      if (!FindEntryIgnoringCase(resolved, part, &found)) return path;
       candidate = resolved + found;
     }
     resolved = candidate + (start <= path.size() ? "/" : "");
   }
   return resolved;
+}
+
+bool StartsWithDataFolder(const std::string& path) {
+  if (path.size() < 4 || path[3] != '/') return false;
+  for (int i = 0; i < 3; ++i)
+    if (std::tolower(static_cast<unsigned char>(path[i])) != "dat"[i]) return false;
+  return true;
+}
+
+// How to make a pack: the generator that the build puts beside the game, or its plain name.
+std::string GeneratorCommand() {
+  const std::string beside = ExecutableDirectory() + "/tools/mezrin-data/mezrin-data";
+  return KindOfPath(beside) == PathKind::kFile ? beside : "mezrin-data";
 }
 
 }  // namespace
@@ -75,9 +64,27 @@ std::string MapDataPath(const std::string& gamePath) {
   std::string path = gamePath;
   for (char& c : path)
     if (c == '\\') c = '/';
-  if (path.size() >= 4 && strncasecmp(path.c_str(), "dat/", 4) == 0) path = DataDirectory() + "/" + path.substr(4);
+  if (path.size() >= 4 && StartsWithDataFolder(path)) path = DataDirectory() + "/" + path.substr(4);
   if (Exists(path)) return path;
   return FindIgnoringCase(path);
+}
+
+bool CheckDataDirectory() {
+  const std::string& directory = DataDirectory();
+  gPackMissing = !DirectoryHasEntries(directory);
+  if (gPackMissing) {
+    const char* what = KindOfPath(directory) == PathKind::kDirectory ? "is empty" : "does not exist";
+    WarnUser("data-directory", "no data pack: the folder %s %s; build one with: %s build %s (or name another with --data DIR)",
+             directory.c_str(), what, GeneratorCommand().c_str(), directory.c_str());
+  }
+  return !gPackMissing;
+}
+
+void WarnUnreadableDataFile(const std::string& path) {
+  // Without a pack every file is missing; the one line about the folder says it all.
+  if (gPackMissing) return;
+  const char* what = KindOfPath(path) == PathKind::kNone ? "missing" : "unreadable";
+  WarnUser(path, "data file %s: %s", what, path.c_str());
 }
 
 void RegisterDataPathSettings() {

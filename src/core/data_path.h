@@ -15,5 +15,11 @@ const std::string& DataDirectory();
 // path does not exist, a file whose name differs only in case is taken.
 std::string MapDataPath(const std::string& gamePath);
 
+// Tells the user, once, when the data directory is missing or empty; false then.
+// Until the next check, files that fail to load are not told one by one.
+bool CheckDataDirectory();
+// Tells the user, once per path, that a data file is missing or unreadable.
+void WarnUnreadableDataFile(const std::string& path);
+
 // Registers the `--data` setting.
 void RegisterDataPathSettings();

@@ -1,9 +1,9 @@
 #include "gfxlib/colour_table.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
+#include "core/data_path.h"
+#include "core/file_system.h"
 #include "gfxlib/image_files.h"
 #include "core/trace.h"
 
@@ -19,7 +19,7 @@ constexpr size_t kColourTableBytes = kColourTableRows * 256;
 void ReadUpTo(int fd, uint8_t* into, size_t size) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = read(fd, into + done, size - done);
+    long n = ReadFromFile(fd, into + done, size - done);
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
@@ -39,7 +39,9 @@ void GfxInit() {
     int fd = OpenDataFile("coltab.dat");
     if (fd >= 0) {
       ReadUpTo(fd, ColourTable, kColourFileBytes);
-      close(fd);
+      CloseFile(fd);
+    } else {
+      WarnUnreadableDataFile(DataFilePath("coltab.dat"));
     }
     for (int k = 0; k < 128; ++k) std::memcpy(ColourTable + (256 + k) * 256, ColourTable + (127 - k) * 256, 256);
   }

@@ -1,10 +1,9 @@
-#include <fcntl.h>
-
 #include <cctype>
 #include <cstring>
 
 #include "gfxlib/image_files.h"
 #include "core/data_path.h"
+#include "core/file_system.h"
 #include "core/trace.h"
 
 namespace {
@@ -28,7 +27,7 @@ std::string DataFilePath(const char* name) {
 }
 
 int OpenDataFile(const char* name) {
-  return open(DataFilePath(name).c_str(), O_RDONLY);
+  return OpenForReading(DataFilePath(name));
 }
 
 void LoadImage(const char* name, Image* image) {
@@ -41,5 +40,8 @@ void LoadImage(const char* name, Image* image) {
     failed = ReadJpeg(path.c_str(), 0, image) != 1;
   else
     return;
-  if (failed) TraceLog("FILEREAD ERROR: %s", name);
+  if (failed) {
+    TraceLog("FILEREAD ERROR: %s", name);
+    WarnUnreadableDataFile(path);
+  }
 }

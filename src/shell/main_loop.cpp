@@ -10,6 +10,7 @@
 #include "gfxlib/image_files.h"
 #include "osc/installation_link.h"
 #include "core/control_block.h"
+#include "core/data_path.h"
 #include "shell/control_input.h"
 #include "core/random.h"
 #include "shell/scene_table.h"
@@ -27,6 +28,7 @@ void SetShellPlatform(const ShellPlatform* platform) { gPlatform = platform; }
 uint64_t CurrentPass() { return gPass; }
 
 void LoadAll() {
+  CheckDataDirectory();
   GfxInit();
   for (int id = 0; id < 3; ++id) SceneFor(id)->Load();
   LoadImage("text.tga", &Control.textImage);

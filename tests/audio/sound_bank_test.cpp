@@ -10,6 +10,7 @@
 #include "core/data_path.h"
 #include "core/shell_options.h"
 #include "core/trace.h"
+#include "core/warnings.h"
 
 namespace {
 
@@ -132,8 +133,11 @@ TEST_F(SoundBankTest, UnusableFilesLeaveTheSlotEmptyAndTheGameRunsOn) {
   for (const std::string& path : {std::string("dat\\sfx\\l2\\no-such-sound.mp3"), foreign}) {
     SCOPED_TRACE(path);
     TraceCapture trace;
+    WarningCapture warnings;
     SoundLoad(6, path.c_str());
-    EXPECT_TRUE(trace.Contains("error load sample"));
+    EXPECT_TRUE(trace.Contains("error load sample " + path));
+    ASSERT_EQ(warnings.Lines().size(), 1u);
+    EXPECT_EQ(warnings.Lines()[0], (path == foreign ? "data file unreadable: " : "data file missing: ") + MapDataPath(path));
     EXPECT_EQ(SoundBank[6].sample, 0u);
     SoundPlay(6, 100, 1);
     EXPECT_TRUE(trace.Contains("cant play sample"));
@@ -169,12 +173,16 @@ TEST(SoundInit, LoadsTheTableFromTheDataDirectory) {
   SetDataDirectory(data.string());
   Options.headless = true;
   TraceCapture trace;
+  WarningCapture warnings;
   SoundInit();
-  SetDataDirectory(previous);
 
   int failures = 0;
-  for (const std::string& line : trace.Lines()) failures += line == "error load sample" ? 1 : 0;
+  for (const std::string& line : trace.Lines()) failures += line.starts_with("error load sample dat\\sfx\\") ? 1 : 0;
   EXPECT_EQ(failures, kSoundCount - 2);
+  EXPECT_TRUE(trace.Contains("error load sample dat\\sfx\\l1\\jump1.mp3"));
+  EXPECT_EQ(warnings.Lines().size(), static_cast<size_t>(kSoundCount - 2));
+  EXPECT_TRUE(warnings.Mentions("data file missing: " + (data / "sfx" / "l1" / "jump1.mp3").string()));
+  SetDataDirectory(previous);
   EXPECT_FALSE(trace.Contains("**BASS version 2.1 was not loaded\n"));
   for (SoundId id = 0; id < kSoundSlots; ++id)
     EXPECT_EQ(SoundBank[id].sample != 0, id == 34 || id == 13) << id;
@@ -196,7 +204,7 @@ TEST(SoundInit, LoadsEverySoundOfTheGeneratedDataPack) {
   TraceCapture trace;
   SoundInit();
   SetDataDirectory(previous);
-  EXPECT_FALSE(trace.Contains("error load sample"));
+  for (const std::string& line : trace.Lines()) EXPECT_FALSE(line.starts_with("error load sample")) << line;
   for (SoundId id = 0; id < kSoundSlots; ++id) EXPECT_EQ(SoundBank[id].sample != 0, id < kSoundCount) << id;
   AudioShutdown();
   SoundBankClear();

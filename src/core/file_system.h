@@ -1,0 +1,26 @@
+// The machine's files and directories: the one place that calls the POSIX
+// file and directory functions, so that everything above it stays plain code.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+enum class PathKind { kNone, kFile, kDirectory, kOther };
+
+// What is at `path` (symbolic links followed); kNone when nothing is, or it cannot be looked at.
+PathKind KindOfPath(const std::string& path);
+// The size of the regular file at `path`, or -1.
+long FileSize(const std::string& path);
+// True when `path` is a directory with at least one entry besides "." and "..".
+bool DirectoryHasEntries(const std::string& path);
+// The name of the first entry of `directory` ("" for the current one) that
+// equals `name` without regard to case; false when none does or it cannot be read.
+bool FindEntryIgnoringCase(const std::string& directory, const std::string& name, std::string* found);
+// The directory the running program was started from, or ".".
+std::string ExecutableDirectory();
+
+// A descriptor open for reading, or -1.
+int OpenForReading(const std::string& path);
+// Up to `size` bytes, fewer at the end of the file; 0 at the end, -1 on failure.
+long ReadFromFile(int descriptor, void* into, size_t size);
+void CloseFile(int descriptor);
