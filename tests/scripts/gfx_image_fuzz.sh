@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 fuzzer=$build/image_readers_fuzz
 BuildFuzzer "$fuzzer" "$source/tests/gfxlib/image_readers_fuzz.cpp" "$source"/src/gfxlib/*.cpp \
-  "$source"/src/core/{trace,data_path,settings,control_block,random}.cpp \
+  "$source"/src/core/*.cpp \
   $(pkg-config --cflags --libs libpng) -ljpeg
 
 # Seeds: every fixture image, so the fuzzer starts inside each reader's paths.
