@@ -36,7 +36,9 @@ bool AudioStartOutput() {
     std::fprintf(stderr, "mezrin: cannot write %s\n", gAudioOut.c_str());
   // A WAV file follows the game clock, so it rules out a device as well.
   if (Options.headless || gNoSound || !gAudioOut.empty()) return true;
-  gDevice = gDeviceKind != nullptr && gDeviceKind->open(RenderForDevice);
+  std::string error = "no audio output in this build";
+  gDevice = gDeviceKind != nullptr && gDeviceKind->open(RenderForDevice, &error);
+  if (!gDevice) std::fprintf(stderr, "mezrin: no audio device: SDL said %s; playing silent\n", error.c_str());
   return gDevice;
 }
 

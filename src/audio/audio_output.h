@@ -5,14 +5,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 using RenderMix = void (*)(int16_t* out, size_t frames);
 
 // An audio device that pulls the mix from a thread of its own. The windowed
 // game installs the SDL one; headless runs and the portable tests have none.
 struct AudioDevice {
-  // Starts pulling from `render` at 44,100 Hz, 16-bit stereo; false when there is no device.
-  bool (*open)(RenderMix render);
+  // Starts pulling from `render` at 44,100 Hz, 16-bit stereo; false when
+  // there is no device, with the reason in error.
+  bool (*open)(RenderMix render, std::string* error);
   void (*close)();
 };
 // None: a run that wants a device finds none and plays on the game clock, silent.

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "audio/mixer.h"
-#include "core/trace.h"
 
 namespace {
 
@@ -16,10 +15,10 @@ void PullMix(void*, Uint8* stream, int bytes) {
 
 }  // namespace
 
-bool SdlAudioOpen(RenderMix render) {
+bool SdlAudioOpen(RenderMix render, std::string* error) {
   if (gDevice != 0) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    TraceLog("SDL audio: %s", SDL_GetError());
+    *error = SDL_GetError();
     return false;
   }
   gRender = render;
@@ -34,7 +33,7 @@ bool SdlAudioOpen(RenderMix render) {
   SDL_AudioSpec obtained{};
   gDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (gDevice == 0) {
-    TraceLog("SDL audio: %s", SDL_GetError());
+    *error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

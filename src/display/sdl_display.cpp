@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "display/window_fit.h"
 #include "core/settings.h"
 #include "core/trace.h"
 
@@ -18,10 +20,13 @@ const char* const kScalingNames[] = {"nearest", "integer", "linear", nullptr};
 // Set from SDL's event queue: the renderer lost its textures or its device.
 bool gTargetsReset = false;
 bool gDeviceReset = false;
+// The window's drawable size changed: the scaling is worked out again.
+bool gOutputResized = false;
 
 int WatchRendererEvents(void*, SDL_Event* event) {
   if (event->type == SDL_RENDER_TARGETS_RESET) gTargetsReset = true;
   if (event->type == SDL_RENDER_DEVICE_RESET) gDeviceReset = true;
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) gOutputResized = true;
   return 0;
 }
 
@@ -38,22 +43,16 @@ class SdlDisplayOutput : public DisplayOutput {
     window_ = static_cast<SDL_Window*>(windowHandle);
     width_ = width;
     height_ = height;
-    if (gWindowed) {
-      SDL_SetWindowFullscreen(window_, 0);
-      SDL_SetWindowSize(window_, width * gScale, height * gScale);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex_),
-                            SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex_));
-    } else {
-      SDL_Rect bounds;
-      if (SDL_GetDisplayBounds(displayIndex_, &bounds) == 0) SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        TraceLog("display: full screen refused (%s), staying in a window", SDL_GetError());
-        SDL_SetWindowSize(window_, width, height);
-      }
-    }
+    // A renderer may have to make the window anew for its kind of drawing,
+    // which forgets where it was put: the renderer comes first.
+    if (CreateRenderer() != 0) return kDisplayFailure;
+    if (gWindowed)
+      PlaceWindow();
+    else
+      FillScreen();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
-    return CreateRenderer();
+    return 0;
   }
 
   int32_t CreateSurfaces() override {
@@ -94,6 +93,10 @@ class SdlDisplayOutput : public DisplayOutput {
 
   void UnlockAndShow() override {
     SDL_UnlockTexture(texture_);
+    if (gOutputResized) {
+      gOutputResized = false;
+      ApplyScaling();
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -123,14 +126,58 @@ class SdlDisplayOutput : public DisplayOutput {
       return kDisplayFailure;
     }
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
-    SDL_RenderSetIntegerScale(renderer_, gScaling == 1 ? SDL_TRUE : SDL_FALSE);
+    ApplyScaling();
+    return 0;
+  }
+
+  // Whole-number scaling on an output smaller than the frame would crop it:
+  // such an output is fitted instead.
+  void ApplyScaling() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    bool integer = gScaling == 1 && IntegerScalingFits(outW, outH, width_, height_);
+    SDL_RenderSetIntegerScale(renderer_, integer ? SDL_TRUE : SDL_FALSE);
+    const char* scaling = gScaling == 1 && !integer ? "nearest, fitted: integer needs a larger output"
+                                                    : kScalingNames[gScaling];
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
     TraceLog("display: %d x %d frame on a %d x %d output (%s, %s)", width_, height_, outW, outH, info.name,
-             kScalingNames[gScaling]);
-    return 0;
+             scaling);
+  }
+
+  // A window of --scale times the frame, shrunk to the largest scale that
+  // fits the usable desktop, centred on it.
+  void PlaceWindow() {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_Rect room{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(displayIndex_, &room) != 0) room = SDL_Rect{0, 0, 0, 0};
+    int32_t scale = FittingWindowScale(gScale, width_, height_, room.w, room.h);
+    if (scale != gScale)
+      std::fprintf(stderr, "mezrin: a %d x %d window (--scale %d) does not fit the %d x %d desktop; using --scale %d\n",
+                   width_ * gScale, height_ * gScale, gScale, room.w, room.h, scale);
+    SDL_SetWindowSize(window_, width_ * scale, height_ * scale);
+    if (room.w <= 0) {
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex_),
+                            SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex_));
+      return;
+    }
+    int32_t x = 0, y = 0;
+    CentreInRoom(width_ * scale, height_ * scale, room.x, room.y, room.w, room.h, &x, &y);
+    SDL_SetWindowPosition(window_, x, y);
+  }
+
+  // The full-screen request is carried out by the window manager; on an X
+  // server without one nobody does. So the window first becomes a borderless
+  // one of the screen's size at its corner, which fills the screen either way.
+  void FillScreen() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(displayIndex_, &bounds) == 0) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    }
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      TraceLog("display: full screen refused (%s), staying in a screen-sized window", SDL_GetError());
   }
 
   int displayIndex_;

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     Displays().Clear();
     FinishSdlPlatform();
   } else {
-    TraceLog("SDL: %s", error.c_str());
+    std::fprintf(stderr, "mezrin: %s\n", error.c_str());
     exitCode = 1;
   }
   FinishInputRecording();

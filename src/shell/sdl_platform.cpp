@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "audio/sound_bank.h"
@@ -24,6 +25,10 @@ SDL_Window* gWindow = nullptr;
 SDL_Joystick* gJoystick = nullptr;
 std::unique_ptr<PassPacer> gPacer;
 uint32_t gLastAudioTick = 0;
+
+bool IsInvisibleVideoDriver(const char* name) {
+  return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+}
 
 void OpenFirstJoystick() {
   if (gJoystick != nullptr) return;
@@ -129,7 +134,18 @@ bool StartSdlPlatform(std::string* error) {
   setenv("SDL_VIDEO_X11_WMCLASS", kTitle, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kTitle, 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
-    *error = SDL_GetError();
+    *error = std::string("video could not start: SDL said: ") + SDL_GetError();
+    return false;
+  }
+  // Without a display SDL falls back to a driver that draws into memory: a
+  // game nobody can see, running for ever. Only a driver asked for by name
+  // is taken as it is.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && (chosen == nullptr || *chosen == 0) && IsInvisibleVideoDriver(driver)) {
+    *error = std::string("no display to show the game on (SDL fell back to its '") + driver +
+             "' video driver; is DISPLAY or WAYLAND_DISPLAY set?); --headless plays without one";
+    SDL_Quit();
     return false;
   }
   OpenFirstJoystick();

@@ -1,21 +1,52 @@
 #!/usr/bin/env bash
 # Under a virtual X server the game opens its window, shows frames and quits
-# on Escape with exit code 0, in a window and in full screen.
+# on Escape with exit code 0, in a window and in full screen; full screen
+# fills the screen with and without a window manager; a window never gets
+# larger than the desktop; without a display the game says so and stops.
 set -u
 build=$1
 game=$build/mezrin
 work=$(mktemp -d)
-gpid=""
-trap 'kill $gpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
+gpid="" xpid="" wmpid=""
+trap 'kill $gpid $wmpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/out.log" ] && cat "$work/out.log"; exit 1; }
 
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 50); do
-  xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break
-  sleep 0.1
-done
+# Starts a virtual X server of the given size on a free display; sets display.
+start_x() {
+  [ -n "$xpid" ] && { kill $xpid; wait $xpid 2>/dev/null; }
+  display=:$((100 + RANDOM % 800))
+  Xvfb "$display" -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  for _ in $(seq 50); do
+    DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && return
+    sleep 0.1
+  done
+  fail "Xvfb did not start on $display"
+}
+
+# A small window manager that carries out full-screen requests. Its only font
+# is the one every X server has built in.
+start_window_manager() {
+  DISPLAY=$display evilwm -fn cursor >"$work/wm.log" 2>&1 &
+  wmpid=$!
+  sleep 0.5
+  kill -0 $wmpid 2>/dev/null || { cat "$work/wm.log"; fail "the window manager did not start"; }
+}
+
+stop_window_manager() {
+  kill $wmpid 2>/dev/null
+  wait $wmpid 2>/dev/null
+  wmpid=""
+}
+
+# Waits up to ten seconds for a line in the game's output.
+wait_for_line() {
+  for _ in $(seq 100); do
+    grep -q "$1" "$work/out.log" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # Starts the game with the given settings and waits until its renderer has
 # reported its output (the window is final from then on); sets wid.
@@ -30,6 +61,14 @@ start_game() {
   sleep 0.5
   wid=$(DISPLAY=$display xdotool search --name "MEZRIN by Brel/Kavuna" 2>/dev/null | tail -1)
   [ -n "$wid" ] || fail "no window titled 'MEZRIN by Brel/Kavuna' appeared"
+}
+
+# Checks the window's place and size on the screen: expect_geometry X,Y WxH.
+expect_geometry() {
+  local geometry
+  geometry=$(DISPLAY=$display xdotool getwindowgeometry "$wid")
+  echo "$geometry" | grep -q "Position: $1 " && echo "$geometry" | grep -q "Geometry: $2\$" ||
+    fail "window at/size $(echo $geometry | tr '\n' ' '), expected $1 $2 ($3)"
 }
 
 # Presses Escape in the window; the game must end by itself with exit code 0.
@@ -47,6 +86,7 @@ quit_with_escape() {
   [ $rc -eq 0 ] || fail "exit code $rc, expected 0"
 }
 
+start_x 1024x768
 start_game --window
 DISPLAY=$display xdotool search --classname "MEZRIN by Brel/Kavuna" 2>/dev/null | grep -q . ||
   fail "the window's class name is not 'MEZRIN by Brel/Kavuna'"
@@ -55,10 +95,56 @@ grep -q "display: 800 x 600 frame on a 800 x 600 output" "$work/out.log" ||
   fail "the renderer did not report an 800 x 600 output"
 quit_with_escape
 
-# Full screen by default: the frame is scaled onto the whole 1024 x 768 screen.
-start_game
-grep -q "display: 800 x 600 frame on a 1024 x 768 output" "$work/out.log" || fail "full screen did not take the whole screen"
+# A missing audio device is said once, plainly, and the game plays on silent.
+DISPLAY=$display SDL_AUDIODRIVER=no-such-driver "$game" --window --frames 40 >"$work/out.log" 2>&1 ||
+  fail "a game without an audio device exited $?"
+[ "$(grep -c "^mezrin: no audio device: SDL said .*; playing silent$" "$work/out.log")" -eq 1 ] ||
+  fail "the missing audio device is not said exactly once"
+
+# Full screen by default: the frame is scaled onto the whole screen, on a bare
+# X server (a kiosk) and under a window manager alike.
+start_x 1280x1024
+for wm in none evilwm; do
+  [ $wm = evilwm ] && start_window_manager
+  start_game
+  wait_for_line "display: 800 x 600 frame on a 1280 x 1024 output" ||
+    fail "full screen did not take the whole screen ($wm)"
+  expect_geometry 0,0 1280x1024 "full screen, window manager: $wm"
+  quit_with_escape
+done
+stop_window_manager
+
+# A window larger than the desktop shrinks to the largest scale that fits,
+# says so, and sits in the middle of the screen.
+start_game --window --scale 4
+grep -q "mezrin: a 3200 x 2400 window (--scale 4) does not fit the 1280 x 1024 desktop; using --scale 1" \
+  "$work/out.log" || fail "no note on the clamped scale"
+expect_geometry 240,212 800x600 "--scale 4 on 1280 x 1024"
 quit_with_escape
+
+# Whole-number scaling on a screen smaller than the frame would crop it: the
+# frame is fitted instead.
+start_x 640x480
+start_game --scaling integer
+wait_for_line "frame on a 640 x 480 output (.*, nearest, fitted" || fail "--scaling integer cropped a small screen"
+quit_with_escape
+
+# No display at all: one line that says so, and a failure exit, not a game
+# running unseen. A driver asked for by name is still taken.
+for setting in "DISPLAY=" "DISPLAY=:1999"; do
+  env -u WAYLAND_DISPLAY "$setting" SDL_AUDIODRIVER=dummy timeout 10 "$game" --frames 50 >"$work/out.log" 2>&1
+  rc=$?
+  [ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "exit code $rc without a display ($setting)"
+  grep -q "^mezrin: no display to show the game on" "$work/out.log" || fail "no message without a display ($setting)"
+done
+env -u WAYLAND_DISPLAY DISPLAY= SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 20 "$game" --frames 50 \
+  >"$work/out.log" 2>&1 || fail "an offscreen driver asked for by name was refused ($?)"
+env -u WAYLAND_DISPLAY DISPLAY=:1999 SDL_VIDEODRIVER=x11 timeout 10 "$game" >"$work/out.log" 2>&1
+rc=$?
+[ $rc -eq 1 ] || fail "exit code $rc when video cannot start, expected 1"
+grep -q "^mezrin: video could not start: SDL said: " "$work/out.log" || fail "SDL's reason is not shown"
+
+start_x 1024x768
 # A windowed run recorded with --record replays headless to the same passes:
 # the replay's state log equals the window's, line for line.
 start_game --window --seed 5 --record "$work/rec.txt" --log-state "$work/window.jsonl"
