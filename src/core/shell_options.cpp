@@ -29,6 +29,8 @@ void RegisterShellSettings() {
       {"screenshot", SettingType::kTextList, &Options.screenshots, "PASS:FILE.png",
        "write the frame buffer as PNG at the end of pass PASS (repeatable)"},
       {"log-state", SettingType::kText, &Options.logState, "FILE", "write one JSON line of state per pass"},
+      {"hash-every", SettingType::kInteger, &Options.hashEvery, "N",
+       "the state line of every Nth pass carries a 64-bit hash of the frame (0: none)", 0, 2147483647},
       {"input", SettingType::kText, &Options.inputScript, "FILE", "with --headless: play an input script"},
       {"record", SettingType::kText, &Options.record, "FILE",
        "windowed: record the run's input (keys, mouse, joystick, clock) as a script that --headless --input "

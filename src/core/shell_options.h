@@ -17,6 +17,7 @@ struct ShellOptions {
   int32_t frames = 0;       // 0: run until Escape
   std::vector<std::string> screenshots;  // "PASS:FILE.png"
   std::string logState;
+  int32_t hashEvery = 1;  // the state line carries the frame's hash every Nth pass (0: never)
   std::string inputScript;
   bool timedemo = false;  // headless: report the passes per second at the end
   std::string record;     // windowed: write the run's input as a replayable script

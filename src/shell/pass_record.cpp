@@ -5,6 +5,7 @@
 
 #include "gfxlib/image_writers.h"
 #include "core/control_block.h"
+#include "core/frame_hash.h"
 #include "shell/scene_table.h"
 #include "core/shell_options.h"
 #include "core/state_log.h"
@@ -73,6 +74,12 @@ bool StartPassRecord(std::string* error) {
 void RecordPass(uint64_t pass) {
   if (gStateLog != nullptr) {
     std::string line = StateLine(pass);
+    if (Options.hashEvery > 0 && pass % static_cast<uint64_t>(Options.hashEvery) == 0) {
+      // The frame as it stands after the pass: what the screen shows, whether or not a frame was drawn.
+      char field[40];
+      std::snprintf(field, sizeof field, ",\"frame\":\"%016llx\"", static_cast<unsigned long long>(HashFrameBuffer()));
+      line.insert(line.size() - 1, field);
+    }
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), gStateLog);
   }
