@@ -5,6 +5,8 @@
 // NAME is a key's name or the game's key code in hex (0x41); `clock` sets the
 // frame clock of that pass and later ones (recordings carry it), `quit` ends
 // the run as the window's closing does.
+// A demo adds `PASS osc HEX`: a datagram the tracker's port took in that pass
+// (`PASS osc -` for an empty one).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 #include <vector>
 
 struct InputScriptEvent {
-  enum Kind { kKeyDown, kKeyUp, kMouse, kJoystick, kJoystickNone, kPosition, kClock, kQuit };
+  enum Kind { kKeyDown, kKeyUp, kMouse, kJoystick, kJoystickNone, kPosition, kClock, kQuit, kDatagram };
   uint64_t pass = 0;
   Kind kind = kKeyDown;
   uint32_t keyCode = 0;
@@ -20,10 +22,19 @@ struct InputScriptEvent {
   int64_t y = 0;
   float px = 0;   // position
   float py = 0;
+  std::vector<uint8_t> bytes;  // a datagram
 };
 
 // Resolves a key name to the game's key code; false for an unknown name.
 using KeyNameResolver = bool (*)(const std::string& name, uint32_t* keyCode);
+
+// One line of a script; false with the reason when it is malformed. A line of
+// nothing but blanks and a comment gives true with *blank set.
+bool ParseInputScriptLine(const std::string& line, KeyNameResolver resolve, bool allowDatagrams,
+                          InputScriptEvent* event, bool* blank, std::string* error);
+
+// The longest datagram a demo line may carry.
+constexpr size_t kMaxScriptDatagram = 65507;
 
 // false with "line N: reason" in error for the first malformed line.
 bool ParseInputScript(const std::string& text, KeyNameResolver resolve, std::vector<InputScriptEvent>* events,
