@@ -71,6 +71,8 @@ bool HeadlessPump() {
         gScriptClock = true;
         gScriptClockNow = static_cast<uint32_t>(e.x);
         break;
+      case InputScriptEvent::kDatagram:  // only demos carry them, and scripts are read without
+        break;
       case InputScriptEvent::kQuit:
         // As when the window is destroyed: the screen is given back and the loop ends after this pass.
         Displays().ReleaseAllDevices();
