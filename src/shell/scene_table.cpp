@@ -8,7 +8,8 @@ namespace {
 const SceneEntryPoints kScenes[3] = {
     {IntroLoad, IntroStart, IntroStop, IntroUpdate, IntroRender, IntroStep, IntroLogState, nullptr},
     {Level1Load, Level1Start, Level1Stop, Level1Update, Level1Render, Level1Step, Level1LogState, nullptr},
-    {Level2Load, Level2Start, Level2Stop, Level2Update, Level2Render, Level2Step, nullptr, nullptr},
+    {Level2Load, Level2Start, Level2Stop, Level2Update, Level2Render, Level2Step, Level2LogState,
+     Level2Autoplay},
 };
 const SceneEntryPoints* gScenes = kScenes;
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 void Level2Load();
 void Level2Start();
@@ -9,3 +10,6 @@ void Level2Stop();
 void Level2Update(int32_t elapsed);
 void Level2Render();
 void Level2Step();
+void Level2LogState(std::string* line);
+// Steers the ship through the player position to the pieces, then into the gate.
+void Level2Autoplay();

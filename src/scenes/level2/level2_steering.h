@@ -1,0 +1,18 @@
+// Steering the ship from the player position, and the thruster sounds.
+#pragma once
+
+#include <cstdint>
+
+// The direction of (dx, dy) in 512ths of a turn, clockwise from the +x axis
+// on the screen (y downwards).
+int32_t Angle512(int64_t dx, int64_t dy);
+
+// Once a pass: turn rate and thrust (in point-to-fly style the heading) from
+// the player's offset from the calibration centre; a hit pushes on top.
+void SteerShip();
+
+// The forward or reverse thruster loop for the thrust, at its pitch and volume.
+void UpdateThrusterSounds(float thrust);
+
+// 0 rotate-and-thrust, 1 point-to-fly: the start-up setting.
+int32_t SteeringStyle();
