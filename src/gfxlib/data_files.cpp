@@ -45,3 +45,10 @@ void LoadImage(const char* name, Image* image) {
     WarnUnreadableDataFile(path);
   }
 }
+
+void LoadDataImage(const DataFile& file, Image* image) {
+  std::string name = file.name;
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  LoadImage(name.c_str(), image);
+}

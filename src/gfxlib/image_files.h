@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "core/data_files.h"
 #include "core/image.h"
 
 // Reads "DAT\" + the lower-cased name; TGA or JPEG by the name's last three
 // characters. A failed read is traced as "FILEREAD ERROR: %s".
 void LoadImage(const char* name, Image* image);
+// Loads a file of a scene's description the same way, under the game's own
+// name for it ("intro\\intro.tga" for "intro/intro.tga").
+void LoadDataImage(const DataFile& file, Image* image);
 // A POSIX file descriptor open for reading, or -1.
 int OpenDataFile(const char* name);
 // The file a data name stands for: "DAT\" + the lower-cased name inside the

@@ -14,6 +14,7 @@
 #include "shell/control_input.h"
 #include "core/random.h"
 #include "shell/scene_table.h"
+#include "shell/shell_files.h"
 #include "core/shell_options.h"
 #include "core/trace.h"
 
@@ -31,7 +32,7 @@ void LoadAll() {
   CheckDataDirectory();
   GfxInit();
   for (int id = 0; id < 3; ++id) SceneFor(id)->Load();
-  LoadImage("text.tga", &Control.textImage);
+  LoadDataImage(kShellFiles[kShellTextImage], &Control.textImage);
 }
 
 void ResetControlBlock() {

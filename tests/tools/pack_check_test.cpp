@@ -14,6 +14,7 @@
 
 #include "gfxlib/image_writers.h"
 #include "pack_fixture.h"
+#include "pack_scenes.h"
 
 namespace {
 
@@ -51,8 +52,11 @@ const CheckResult* Find(const std::vector<CheckResult>& results, const std::stri
 TEST(PackCheck, TheBuiltPackPassesEveryCheck) {
   std::vector<CheckResult> results;
   EXPECT_TRUE(CheckPack(BuiltPack(), &results));
-  // colour table, text image, five intro pictures, 41 sounds
-  EXPECT_EQ(results.size(), 48u);
+  // the colour table, every described file, the 41 sounds
+  size_t described = 0;
+  for (const PackScene& scene : kPackScenes) described += scene.count;
+  EXPECT_EQ(results.size(), 1 + described + 41);
+  EXPECT_TRUE(Find(results, "text.tga") != nullptr && Find(results, "intro/bgstart.tga") != nullptr);
   for (const CheckResult& r : results) EXPECT_TRUE(r.ok) << r.file << ": " << r.detail;
   EXPECT_EQ(Find(results, "intro/scroll.tga")->detail, "1802 x 20");
 }

@@ -5,21 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include "gfxlib/image_writers.h"
+#include "pack_files.h"
 #include "pack_parts.h"
+#include "scenes/intro/intro_files.h"
 #include "text_render.h"
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-constexpr int kStripWidth = 1802;
-constexpr int kStripHeight = 20;
+constexpr int kWidth = kIntroFiles[kIntroTitle].width;
+constexpr int kHeight = kIntroFiles[kIntroTitle].height;
+constexpr int kStripWidth = kIntroFiles[kIntroScrollStrip].width;
+constexpr int kStripHeight = kIntroFiles[kIntroScrollStrip].height;
 // Where the title's letters sit; the reveal and the background glow centre on it.
 constexpr int kTitleCentreY = 250;
 
@@ -148,21 +148,19 @@ struct Picture {
   uint32_t& At(int x, int y) { return words[static_cast<size_t>(y) * width + x]; }
 };
 
-bool Save(const std::string& path, Picture& picture) {
+bool Save(const std::string& packDir, IntroFileIndex file, Picture& picture) {
   Image image;
   image.format = 2;
   image.width = picture.width;
   image.height = picture.height;
   image.pixels = reinterpret_cast<uint8_t*>(picture.words.data());
-  if (WriteTga(path, image, kTgaTrueColour24)) return true;
-  std::fprintf(stderr, "mezrin-data: cannot write %s\n", path.c_str());
-  return false;
+  return WritePackPicture(packDir, kIntroFiles[file], image);
 }
 
 // The title: MEZRIN in heavy letters with a sunset gradient, a bevelled edge,
 // a dark rim and a blue glow, and the makers' line below; everything else
 // pure black so the trails show around it.
-bool BuildTitle(const std::string& path) {
+bool BuildTitle(const std::string& packDir) {
   TextBitmap title, credit;
   if (!RenderToWidth("MEZRIN", 700, 220, FontFace::kSansBold, &title)) return false;
   if (!RenderText("by Brel / Kavuna", 26, FontFace::kSans, &credit)) return false;
@@ -221,14 +219,14 @@ bool BuildTitle(const std::string& path) {
       float fade = 1.0f - k / 150.0f;
       picture.At(x, ruleY) = ToWord(Scale(Colour{120, 150, 255}, fade));
     }
-  return Save(path, picture);
+  return Save(packDir, kIntroTitle, picture);
 }
 
 // The fade-in background: a night sky over a glowing horizon and a
 // perspective grid. Before it shows, the trail pass rotates every channel to
 // the next one and darkens it; the colours are stored turned back by one step
 // so that it appears as painted.
-bool BuildStartPicture(const std::string& path) {
+bool BuildStartPicture(const std::string& packDir) {
   const Colour zenith{4, 6, 24}, sky{26, 14, 62}, horizon{150, 44, 120};
   const int horizonY = 430;
   Picture picture(kWidth, kHeight);
@@ -263,13 +261,13 @@ bool BuildStartPicture(const std::string& path) {
       const float undo = 256.0f / 234.0f;
       picture.At(x, y) = ToWord(Colour{c.g * undo, c.b * undo, c.r * undo});
     }
-  return Save(path, picture);
+  return Save(packDir, kIntroStartPicture, picture);
 }
 
 // Per pixel, the colour-table rows a star is drawn with: the brightening rows
 // 128..255, warm on one side of the screen and cold on the other, brighter
 // away from the centre where the stars fly fastest.
-bool BuildStarColours(const std::string& path) {
+bool BuildStarColours(const std::string& packDir) {
   Picture picture(kWidth, kHeight);
   const float maxRadius = std::hypot(400.0f, 300.0f);
   for (int y = 0; y < kHeight; ++y)
@@ -284,13 +282,13 @@ bool BuildStarColours(const std::string& path) {
       Colour rows = Scale(Mix(Colour{1, 1, 1}, hue, 0.8f), bright);
       picture.At(x, y) = ToWord(Colour{128 + rows.r * 127, 128 + rows.g * 127, 128 + rows.b * 127});
     }
-  return Save(path, picture);
+  return Save(packDir, kIntroStarColours, picture);
 }
 
 // The reveal order: a wide oval opening from the title, then two spiral arms
 // sweeping out to the corners, frayed by noise; ranked so that the same share
 // of the screen appears every millisecond of the fade-in.
-bool BuildRevealMask(const std::string& path) {
+bool BuildRevealMask(const std::string& packDir) {
   std::vector<float> order(static_cast<size_t>(kWidth) * kHeight);
   const float maxRadius = std::hypot(400.0f / 480.0f, 350.0f / 190.0f);
   for (int y = 0; y < kHeight; ++y)
@@ -314,14 +312,12 @@ bool BuildRevealMask(const std::string& path) {
   image.width = kWidth;
   image.height = kHeight;
   image.pixels = bytes.data();
-  if (WriteTga(path, image, kTgaGrey8)) return true;
-  std::fprintf(stderr, "mezrin-data: cannot write %s\n", path.c_str());
-  return false;
+  return WritePackPicture(packDir, kIntroFiles[kIntroRevealMask], image);
 }
 
 // The hint strip: what to do, in a dark bar, spread evenly over one turn of
 // 1802 pixels so that its end joins its start.
-bool BuildScrollStrip(const std::string& path) {
+bool BuildScrollStrip(const std::string& packDir) {
   struct Line {
     const char* text;
     Colour colour;
@@ -371,20 +367,12 @@ bool BuildScrollStrip(const std::string& path) {
         picture.At((mark + dx + kStripWidth) % kStripWidth, 10 + dy) = ToWord(Colour{255, 200, 80});
     left += text.width + gap;
   }
-  return Save(path, picture);
+  return Save(packDir, kIntroScrollStrip, picture);
 }
 
 }  // namespace
 
 bool BuildIntroPictures(const std::string& packDir) {
-  const std::filesystem::path dir = std::filesystem::path(packDir) / "intro";
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  if (error) {
-    std::fprintf(stderr, "mezrin-data: cannot create %s: %s\n", dir.c_str(), error.message().c_str());
-    return false;
-  }
-  return BuildTitle((dir / "intro.tga").string()) && BuildStarColours((dir / "starcol.tga").string()) &&
-         BuildRevealMask((dir / "mask.tga").string()) && BuildScrollStrip((dir / "scroll.tga").string()) &&
-         BuildStartPicture((dir / "bgstart.tga").string());
+  return BuildTitle(packDir) && BuildStarColours(packDir) && BuildRevealMask(packDir) && BuildScrollStrip(packDir) &&
+         BuildStartPicture(packDir);
 }

@@ -1,7 +1,5 @@
 #include "pack_check.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -9,30 +7,11 @@
 #include "audio/sound_table.h"
 #include "gfxlib/image_files.h"
 #include "core/data_path.h"
+#include "core/file_system.h"
+#include "pack_files.h"
+#include "pack_scenes.h"
 
 namespace {
-
-enum class Pixels { kWords, kBytes };  // 32-bit colour (24-bit TGA) or one byte (grey TGA)
-
-// The images the game loads and the sizes it relies on. An exact rule is an
-// image the game reads as a whole screen without checking its size; the
-// others must be at least as large. Scenes add their pictures here.
-struct ImageRule {
-  const char* file;
-  Pixels pixels;
-  int width;
-  int height;
-  bool exact;
-};
-
-const ImageRule kImageRules[] = {
-    {"text.tga", Pixels::kWords, 1, 75, false},  // three 25-row lines
-    {"intro/intro.tga", Pixels::kWords, 800, 600, true},
-    {"intro/starcol.tga", Pixels::kWords, 800, 600, true},
-    {"intro/mask.tga", Pixels::kBytes, 800, 600, true},
-    {"intro/scroll.tga", Pixels::kWords, 1802, 20, false},
-    {"intro/bgstart.tga", Pixels::kWords, 800, 600, true},
-};
 
 constexpr long kColourTableBytes = 65536;
 
@@ -44,10 +23,8 @@ std::string GamePath(const char* file) {
 }
 
 bool FileSize(const std::string& path, long* size) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  *size = static_cast<long>(st.st_size);
-  return true;
+  *size = ::FileSize(path);
+  return *size >= 0;
 }
 
 std::string Format(const char* format, long a, long b) {
@@ -59,7 +36,7 @@ std::string Format(const char* format, long a, long b) {
 // The game's reader trusts the header's type and reads a fixed layout; a file
 // in another layout loads without complaint but shows garbage, so the header
 // is checked here before the reader runs.
-bool CheckTgaHeader(const std::string& path, long size, Pixels pixels, std::string* problem) {
+bool CheckTgaHeader(const std::string& path, long size, bool colour, std::string* problem) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return (*problem = "cannot be opened", false);
   unsigned char header[18] = {};
@@ -70,10 +47,10 @@ bool CheckTgaHeader(const std::string& path, long size, Pixels pixels, std::stri
   const int depth = header[16];
   const long width = header[12] | (header[13] << 8);
   const long height = header[14] | (header[15] << 8);
-  const int wantType = pixels == Pixels::kWords ? 2 : 3;
-  const int wantDepth = pixels == Pixels::kWords ? 24 : 8;
+  const int wantType = colour ? 2 : 3;
+  const int wantDepth = colour ? 24 : 8;
   if (type != wantType || depth != wantDepth) {
-    *problem = Format(pixels == Pixels::kWords ? "TGA type %ld, %ld bits (the game reads type 2, 24 bits)"
+    *problem = Format(colour ? "TGA type %ld, %ld bits (the game reads type 2, 24 bits)"
                                                : "TGA type %ld, %ld bits (the game reads type 3, 8 bits)",
                       type, depth);
     return false;
@@ -84,24 +61,26 @@ bool CheckTgaHeader(const std::string& path, long size, Pixels pixels, std::stri
   return true;
 }
 
-CheckResult CheckImage(const ImageRule& rule) {
-  CheckResult result{rule.file, false, ""};
-  const std::string path = MapDataPath(GamePath(rule.file));
+// A TGA is checked against the description before the game's reader sees it;
+// a JPEG is only read, since the game takes any JPEG the library decodes.
+CheckResult CheckPicture(const DataFile& file) {
+  CheckResult result{file.name, false, ""};
+  const std::string path = MapDataPath(GamePath(file.name));
   long size = 0;
   if (!FileSize(path, &size)) return (result.detail = "missing", result);
-  if (!CheckTgaHeader(path, size, rule.pixels, &result.detail)) return result;
+  const bool jpeg = file.kind == DataKind::kJpeg;
+  if (!jpeg && !CheckTgaHeader(path, size, file.kind == DataKind::kTgaColour, &result.detail)) return result;
   Image image;
-  if (ReadTga(path.c_str(), 0, &image) != 0 || image.pixels == nullptr) {
+  const bool read = jpeg ? ReadJpeg(path.c_str(), 0, &image) == 1 : ReadTga(path.c_str(), 0, &image) == 0;
+  if (!read || image.pixels == nullptr) {
     ImageFree(&image);
-    return (result.detail = "unreadable", result);
+    return (result.detail = jpeg ? "not a readable JPEG" : "unreadable", result);
   }
   const long width = image.width, height = image.height;
   ImageFree(&image);
   result.detail = Format("%ld x %ld", width, height);
-  const bool sizeOk = rule.exact ? (width == rule.width && height == rule.height)
-                                 : (width >= rule.width && height >= rule.height);
-  if (!sizeOk) {
-    result.detail += Format(rule.exact ? ", must be %ld x %ld" : ", must be at least %ld x %ld", rule.width, rule.height);
+  if (!PictureSizeFits(file, width, height)) {
+    result.detail += Format(file.exact ? ", must be %ld x %ld" : ", must be at least %ld x %ld", file.width, file.height);
     return result;
   }
   result.ok = true;
@@ -118,10 +97,11 @@ std::string StripLayout(const DataFile& file) {
   return text;
 }
 
+CheckResult CheckSoundFile(const std::string& file, const std::string& gamePath);
+
 CheckResult CheckDataFile(const DataFile& file) {
-  const ImageRule rule{file.name, file.kind == DataKind::kTgaGrey ? Pixels::kBytes : Pixels::kWords, file.width,
-                       file.height, file.exact};
-  CheckResult result = CheckImage(rule);
+  if (file.kind == DataKind::kMp3) return CheckSoundFile(file.name, GamePath(file.name));
+  CheckResult result = CheckPicture(file);
   if (!result.ok && result.detail.find("must be") != std::string::npos) result.detail += StripLayout(file);
   return result;
 }
@@ -136,13 +116,9 @@ CheckResult CheckColourTable() {
   return result;
 }
 
-CheckResult CheckSound(const SoundFile& sound) {
-  // "dat\sfx\l1\walk.mp3" -> "sfx/l1/walk.mp3"
-  std::string file = sound.path + 4;
-  for (char& c : file)
-    if (c == '\\') c = '/';
+CheckResult CheckSoundFile(const std::string& file, const std::string& gamePath) {
   CheckResult result{file, false, ""};
-  const std::string path = MapDataPath(sound.path);
+  const std::string path = MapDataPath(gamePath);
   long size = 0;
   if (!FileSize(path, &size)) return (result.detail = "missing", result);
   DecodedSound decoded;
@@ -152,6 +128,14 @@ CheckResult CheckSound(const SoundFile& sound) {
   if (decoded.channels == 2) result.detail += ", stereo";
   result.ok = true;
   return result;
+}
+
+CheckResult CheckSound(const SoundFile& sound) {
+  // "dat\sfx\l1\walk.mp3" -> "sfx/l1/walk.mp3"
+  std::string file = sound.path + 4;
+  for (char& c : file)
+    if (c == '\\') c = '/';
+  return CheckSoundFile(file, sound.path);
 }
 
 }  // namespace
@@ -166,7 +150,8 @@ bool CheckPack(const std::string& packDir, std::vector<CheckResult>* results) {
   results->clear();
   SetDataDirectory(packDir);
   results->push_back(CheckColourTable());
-  for (const ImageRule& rule : kImageRules) results->push_back(CheckImage(rule));
+  for (const PackScene& scene : kPackScenes)
+    for (size_t i = 0; i < scene.count; ++i) results->push_back(CheckDataFile(scene.files[i]));
   for (const SoundFile& sound : kSoundTable) results->push_back(CheckSound(sound));
   bool ok = true;
   for (const CheckResult& r : *results) ok = ok && r.ok;

@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "audio/sound_bank.h"
+#include "audio/sound_list.h"
 #include "gfxlib/image_files.h"
 #include "scenes/intro/intro_effects.h"
+#include "scenes/intro/intro_files.h"
 #include "scenes/intro/intro_state.h"
 #include "core/control_block.h"
 #include "core/random.h"
@@ -15,15 +17,6 @@ IntroState Intro;
 IntroPictures IntroImages;
 
 namespace {
-
-enum IntroSound : SoundId {
-  kSoundLoop = 34,
-  kSoundLoop2 = 35,
-  kSoundSpace = 36,
-  kSoundCynel = 37,
-  kSoundSeq = 38,
-  kSoundCynel2 = 39,
-};
 
 // The order in which the intro silences and stops its slots.
 constexpr SoundId kStopOrder[] = {kSoundLoop, kSoundLoop2, kSoundSpace, kSoundCynel, kSoundCynel2, kSoundSeq};
@@ -149,11 +142,10 @@ int32_t PinchAmplitude() {
 }  // namespace
 
 void IntroLoad() {
-  LoadImage("intro\\intro.tga", &IntroImages.introPicture);
-  LoadImage("intro\\starcol.tga", &IntroImages.starColours);
-  LoadImage("intro\\mask.tga", &IntroImages.revealMask);
-  LoadImage("intro\\scroll.tga", &IntroImages.scrollStrip);
-  LoadImage("intro\\bgstart.tga", &IntroImages.startPicture);
+  Image* const pictures[kIntroFileCount] = {&IntroImages.introPicture, &IntroImages.starColours,
+                                            &IntroImages.revealMask, &IntroImages.scrollStrip,
+                                            &IntroImages.startPicture};
+  for (int i = 0; i < kIntroFileCount; ++i) LoadDataImage(kIntroFiles[i], pictures[i]);
 }
 
 void IntroStart() {

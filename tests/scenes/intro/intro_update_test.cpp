@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "audio/sound_list.h"
 #include "audio/sound_table.h"
 #include "intro_fixture.h"
 #include "scenes/intro/intro.h"
@@ -122,8 +123,8 @@ TEST_F(IntroUpdateTest, TwoOfThreeChimesAreTheFirstSound) {
   int first = 0, second = 0;
   for (uint32_t seed = 1; seed <= 60; ++seed) {
     SetUp();
-    LoadSilentSample(37);
-    LoadSilentSample(39);
+    LoadSilentSample(kSoundCynel);
+    LoadSilentSample(kSoundCynel2);
     SeedRandom(seed);
     Intro.chimeTimer = 8000;
     Intro.chimeGap = 500;
@@ -131,8 +132,8 @@ TEST_F(IntroUpdateTest, TwoOfThreeChimesAreTheFirstSound) {
     IntroUpdate(0);
     // Draws: shot, quiet, early, gap, which chime, volume.
     bool expectFirst = DrawAhead(state, 5) % 3 < 2;
-    EXPECT_EQ(SoundBank[37].channel != 0, expectFirst) << "seed " << seed;
-    EXPECT_EQ(SoundBank[39].channel != 0, !expectFirst) << "seed " << seed;
+    EXPECT_EQ(SoundBank[kSoundCynel].channel != 0, expectFirst) << "seed " << seed;
+    EXPECT_EQ(SoundBank[kSoundCynel2].channel != 0, !expectFirst) << "seed " << seed;
     (expectFirst ? first : second)++;
   }
   EXPECT_GT(first, 0);
@@ -205,11 +206,11 @@ TEST_F(IntroUpdateTest, PulseTakesASecondOffOncePerUpdate) {
 TEST_F(IntroUpdateTest, StartSetsEveryFieldBackAndStopEndsTheLoops) {
   IntroUpdate(7777);
   Intro.warpBand = 5;
-  EXPECT_EQ(SoundIsLooping(34), 1);
-  EXPECT_EQ(SoundIsLooping(35), 1);
+  EXPECT_EQ(SoundIsLooping(kSoundLoop), 1);
+  EXPECT_EQ(SoundIsLooping(kSoundLoop2), 1);
   IntroStop();
-  EXPECT_EQ(SoundIsLooping(34), 0);
-  EXPECT_EQ(SoundIsLooping(35), 0);
+  EXPECT_EQ(SoundIsLooping(kSoundLoop), 0);
+  EXPECT_EQ(SoundIsLooping(kSoundLoop2), 0);
   IntroStart();
   const IntroState fresh{};
   EXPECT_EQ(std::memcmp(&Intro, &fresh, sizeof fresh), 0);

@@ -1,0 +1,21 @@
+// Every file description the pack is checked against: the shell's and each
+// scene's. A scene adds its table here once the generator makes its files.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+
+#include "core/data_files.h"
+#include "scenes/intro/intro_files.h"
+#include "shell/shell_files.h"
+
+struct PackScene {
+  const char* name;
+  const DataFile* files;
+  size_t count;
+};
+
+inline constexpr PackScene kPackScenes[] = {
+    {"shell", kShellFiles, std::size(kShellFiles)},
+    {"intro", kIntroFiles, std::size(kIntroFiles)},
+};
