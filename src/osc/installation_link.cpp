@@ -7,6 +7,7 @@
 #include "osc/osc_options.h"
 #include "osc/outgoing.h"
 #include "core/control_block.h"
+#include "core/numeric.h"
 #include "core/trace.h"
 #include "osc/peers.h"
 
@@ -22,11 +23,23 @@ float CalibratedCentre(float reading, float centre) {
   return (reading + centre) * 0.5f;
 }
 
+// A tagged integer is the number it says (oscsend's "ii 150 160"). An
+// untagged word is a float's bits, as the tracker has always sent it.
+float PositionValue(const OscArgument& argument) {
+  if (argument.tagged && argument.type == kOscInt32) return static_cast<float>(argument.AsInt());
+  return argument.AsFloat();
+}
+
+// A tagged float is taken as the whole number it holds; an untagged word is an integer.
+int32_t LevelValue(const OscArgument& argument) {
+  if (argument.tagged && argument.type == kOscFloat32) return SaturatingTrunc(argument.AsFloat());
+  return argument.AsInt();
+}
+
 void HandlePosition(const OscMessage& message) {
   if (message.ArgumentCount() < 2) return;
-  // Both are taken as floats whatever the sender said they were.
-  float x = message.arguments[0].AsFloat();
-  float y = message.arguments[1].AsFloat();
+  float x = PositionValue(message.arguments[0]);
+  float y = PositionValue(message.arguments[1]);
   if (!std::isfinite(x) || !std::isfinite(y)) {
     TraceLog("InstallationLink->Poll: position not finite, ignored");
     return;
@@ -42,7 +55,7 @@ void HandlePosition(const OscMessage& message) {
 }
 
 void HandleRestart(const OscMessage& message) {
-  int32_t scene = message.arguments[0].AsInt();
+  int32_t scene = LevelValue(message.arguments[0]);
   if (scene < kSceneLevel1 || scene > kSceneLevel2) return;
   Control.restartRequested = 1;
   Control.sceneId = scene;

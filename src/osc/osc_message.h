@@ -20,6 +20,9 @@ enum OscArgumentType : int32_t {
 struct OscArgument {
   uint32_t value = 0;  // host order; a float is held as its bits
   int32_t type = kOscNil;
+  // The sender's type-tag string named the type; otherwise it was guessed
+  // from the value, and the word may as well be a float's bits.
+  bool tagged = false;
 
   float AsFloat() const { return std::bit_cast<float>(value); }
   int32_t AsInt() const { return static_cast<int32_t>(value); }
@@ -30,5 +33,7 @@ struct OscMessage {
   std::vector<OscArgument> arguments;
 
   int32_t ArgumentCount() const { return static_cast<int32_t>(arguments.size()); }
-  void Append(int32_t type, uint32_t value) { arguments.push_back(OscArgument{value, type}); }
+  void Append(int32_t type, uint32_t value, bool tagged = false) {
+    arguments.push_back(OscArgument{value, type, tagged});
+  }
 };

@@ -166,25 +166,25 @@ void OSC_Parser::TypeTaggedArgs(const uint8_t* data, int32_t size, OscMessage* m
       case 'm':
       case 'r':
         if (!fits(t, 4)) return;
-        message->Append(kOscInt32, ReadBigEndian(arg));
+        message->Append(kOscInt32, ReadBigEndian(arg), true);
         arg += 4;
         break;
       case 'f':
         if (!fits(t, 4)) return;
-        message->Append(kOscFloat32, ReadBigEndian(arg));
+        message->Append(kOscFloat32, ReadBigEndian(arg), true);
         arg += 4;
         break;
       case 'h':
       case 't':
         if (!fits(t, 8)) return;
         TraceLog("OSC_Parser::TypeTaggedArgs: [A 64-bit int]");
-        message->Append(kOscInt64, 0);
+        message->Append(kOscInt64, 0, true);
         arg += 8;
         break;
       case 'd':
         if (!fits(t, 8)) return;
         TraceLog("OSC_Parser::TypeTaggedArgs: [A 64-bit float]");
-        message->Append(kOscFloat64, 0);
+        message->Append(kOscFloat64, 0, true);
         arg += 8;
         break;
       case 's':
@@ -197,16 +197,16 @@ void OSC_Parser::TypeTaggedArgs(const uint8_t* data, int32_t size, OscMessage* m
         arg = DataAfterAlignedString(arg, end);
         break;
       case 'T':
-        message->Append(kOscBoolean, 1);
+        message->Append(kOscBoolean, 1, true);
         break;
       case 'F':
-        message->Append(kOscBoolean, 0);
+        message->Append(kOscBoolean, 0, true);
         break;
       case 'N':
-        message->Append(kOscNil, 0);
+        message->Append(kOscNil, 0, true);
         break;
       case 'I':
-        message->Append(kOscInfinitum, 0);
+        message->Append(kOscInfinitum, 0, true);
         break;
       default:
         TraceLog("OSC_Parser::TypeTaggedArgs: [Unrecognized type tag %c]", t);

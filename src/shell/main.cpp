@@ -9,6 +9,8 @@
 #include "display/display_manager.h"
 #include "display/memory_display.h"
 #include "display/sdl_display.h"
+#include "core/control_block.h"
+#include "osc/link_settings_check.h"
 #include "osc/outgoing.h"
 #include "core/data_path.h"
 #include "shell/headless_platform.h"
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
   if (Options.headless ? !Options.record.empty()
                        : (Options.realtime || !Options.inputScript.empty() || Options.timedemo)) {
     std::fprintf(stderr, "mezrin: --realtime, --input and --timedemo need --headless; --record needs a window\n");
+    return kUsageError;
+  }
+  if (Options.controlMode == kControlInstallation && CheckLinkSettings(OscSettings, &error) != 0) {
+    std::fprintf(stderr, "mezrin: %s\n", error.c_str());
     return kUsageError;
   }
   // The seed is fixed before anything runs, so that a recording can name it.

@@ -105,15 +105,28 @@ TEST_F(LinkTest, CalibrationSetsThenAveragesTheCentre) {
   EXPECT_EQ(PlayerPosition.y, 105.0f);
 }
 
-TEST_F(LinkTest, PositionsAreReadAsFloatsWhateverTheirType) {
-  // Integers arrive as float bit patterns: tiny numbers near 0.
-  EXPECT_EQ(SendAndPoll(Str("/mezrin/player1/xy") + Str(",ii") + Int(100) + Int(100)), 1);
-  float tiny = std::bit_cast<float>(100u);
-  EXPECT_EQ(PlayerPosition.x, 2 * tiny - 128.0f);
-  EXPECT_EQ(PlayerPosition.y, 128.0f - (tiny - 128.0f));
-  // The untyped form the tracker sends.
-  EXPECT_EQ(SendAndPoll(Str("/mezrin/player1/xy") + Float(100) + Float(100)), 1);
-  EXPECT_EQ(PlayerPosition.x, 72.0f);
+TEST_F(LinkTest, TaggedPositionsAreTheirNumbersUntaggedWordsAreFloatBits) {
+  const float tiny = std::bit_cast<float>(100u);
+  struct Case {
+    const char* what;
+    Bytes datagram;
+    float x, y;
+  };
+  const Case cases[] = {
+      {"typed floats", Xy(100, 100), 72, 156},
+      {"typed integers", Str("/mezrin/player1/xy") + Str(",ii") + Int(100) + Int(100), 72, 156},
+      {"one of each", Str("/mezrin/player1/xy") + Str(",if") + Int(100) + Float(100), 72, 156},
+      {"untyped floats, as the tracker sends", Str("/mezrin/player1/xy") + Float(100) + Float(100), 72, 156},
+      // Without tags a small word is guessed to be an integer; its bits are still read as a float.
+      {"untyped small words", Str("/mezrin/player1/xy") + Int(100) + Int(100), 2 * tiny - 128.0f,
+       128.0f - (tiny - 128.0f)},
+  };
+  for (const Case& c : cases) {
+    PlayerPosition = PlayerPoint{};
+    EXPECT_EQ(SendAndPoll(c.datagram), 1) << c.what;
+    EXPECT_EQ(PlayerPosition.x, c.x) << c.what;
+    EXPECT_EQ(PlayerPosition.y, c.y) << c.what;
+  }
 }
 
 TEST_F(LinkTest, IncompleteOrNonFinitePositionsAreIgnored) {
@@ -144,7 +157,9 @@ TEST_F(LinkTest, RestartSelectsALevel) {
   const Case cases[] = {
       {Str(",i") + Int(1), 1, 1}, {Str(",i") + Int(2), 1, 2}, {Int(2), 1, 2},
       {Str(",i") + Int(0), 0, 0}, {Str(",i") + Int(3), 0, 0}, {Str(",i") + Int(-1), 0, 0},
-      {Str(",f") + Float(1.0f), 0, 0},
+      // A typed float is its whole number; an untyped float's bits are a huge integer.
+      {Str(",f") + Float(1.0f), 1, 1}, {Str(",f") + Float(2.0f), 1, 2}, {Str(",f") + Float(0.5f), 0, 0},
+      {Str(",f") + Float(std::numeric_limits<float>::quiet_NaN()), 0, 0}, {Float(2.0f), 0, 0},
   };
   for (const Case& c : cases) {
     Control.restartRequested = 0;
