@@ -1,0 +1,19 @@
+// Level 1's continuous levels: each rises from 0 to 1 as the man comes near a
+// noisy machine. And the cave: its own background loop and footsteps.
+#pragma once
+
+#include <cstdint>
+
+// sqrt(1 + d * factor) inside 0..radius, the root's argument held at 0 or
+// more so that a distance on the rim gives 0, never NaN; else 0.
+float ProximityLevel(float d, float radius, float factor);
+
+// Step 14: "escalatorsound" from the man's mean distance to the escalator.
+void SendEscalatorLevel();
+// Step 15, before and after the rumble release: the riding elevators' levels.
+void SendElevator1Level();
+void SendElevator2Level();
+// Step 16: "cave", the background loops and inCave.
+void TestCave();
+// Step 17: "oscisound" near the scope.
+void SendScopeLevel();
