@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "gfxlib/image_writers.h"
-#include "level1_screen_pictures.h"
 #include "pack_files.h"
 #include "pack_parts.h"
+#include "scenes/level1/level1_files.h"
 #include "text_render.h"
 
 namespace {
@@ -503,18 +503,26 @@ bool PaintStatic(Canvas* c) {
   return true;
 }
 
+// The screens pan their 170 x 90 window over source x 110..699 and y 30..539.
+constexpr int32_t kPictureWidth = 720;
+constexpr int32_t kPictureHeight = 560;
+// The static is read 90 rows from a source row 0..109.
+constexpr int32_t kStaticWidth = 170;
+constexpr int32_t kStaticHeight = 200;
+
 }  // namespace
 
 bool BuildLevel1ScreenPictures(const std::string& packDir) {
   using Painter = bool (*)(Canvas*);
-  const Painter painters[kScreenPictureCount] = {PaintStarChart, PaintBlueprint, PaintPortrait, PaintCity,
-                                                 PaintWaveform};
-  for (int i = 0; i < kScreenPictureCount; ++i) {
-    const std::string path = PreparePackFile(packDir, ScreenPictureName(i));
-    Canvas canvas(kScreenPictureWidth, kScreenPictureHeight);
+  const Painter painters[] = {PaintStarChart, PaintBlueprint, PaintPortrait, PaintCity, PaintWaveform};
+  for (int i = 0; i < 5; ++i) {
+    const DataFile& file = kLevel1Files[kLevel1Screen1 + i];
+    const std::string path = PreparePackFile(packDir, file.name);
+    Canvas canvas(std::max(kPictureWidth, file.width), std::max(kPictureHeight, file.height));
     if (path.empty() || !painters[i](&canvas) || !canvas.Save(path)) return false;
   }
-  const std::string path = PreparePackFile(packDir, kScreenNoiseName);
-  Canvas noise(kScreenNoiseWidth, kScreenNoiseHeight);
+  const DataFile& file = kLevel1Files[kLevel1ScreenNoise];
+  const std::string path = PreparePackFile(packDir, file.name);
+  Canvas noise(std::max(kStaticWidth, file.width), std::max(kStaticHeight, file.height));
   return !path.empty() && PaintStatic(&noise) && noise.Save(path);
 }

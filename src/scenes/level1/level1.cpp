@@ -7,9 +7,12 @@
 #include "gfxlib/image_files.h"
 #include "osc/outgoing.h"
 #include "scenes/level1/level1_arm.h"
+#include "scenes/level1/level1_cues.h"
 #include "scenes/level1/level1_files.h"
 #include "scenes/level1/level1_machines.h"
 #include "scenes/level1/level1_man.h"
+#include "scenes/level1/level1_scope.h"
+#include "scenes/level1/level1_screens.h"
 #include "scenes/level1/level1_state.h"
 #include "core/control_block.h"
 #include "core/numeric.h"
@@ -139,7 +142,7 @@ void Level1Update(int32_t elapsed) {
 void Level1Step() { StepMan(); }
 
 void UpdateLevel1World(int32_t e) {
-  // 1. the trail: level1_scope
+  RecordTrail();
   StepElevator1(e);
   StepElevator2(e);
   StepHatch(e);
@@ -151,12 +154,13 @@ void UpdateLevel1World(int32_t e) {
   StepRocket(e);
   StepApple();
   ArmOffTrigger();
-  // 13. the screens and "noise": level1_screens
-  // 14. "escalatorsound": level1_cues
-  // 15. "elevatorsound", then the rumble release, then "elevator2sound": level1_cues
+  StepScreens(e);
+  SendEscalatorLevel();
+  SendElevator1Level();
   ReleaseRumble();
-  // 16. the cave test, "cave" and the background loops: level1_cues
-  // 17. "oscisound": level1_cues
+  SendElevator2Level();
+  TestCave();
+  SendScopeLevel();
   StepArm(e);
 }
 

@@ -74,12 +74,12 @@ inline constexpr DataFile kLevel1Files[] = {
     level1_files::Picture("level1/raketka.tga", 1, 1, false),
     level1_files::Picture("level1/raketka_top.tga", 1, 1, false),
     level1_files::Strip("level1/raketka_fire.tga", 291, 170, 3, false),
-    // A screen shows a 170 x 90 window of its picture.
-    level1_files::Picture("level1/screen1.tga", 170, 90, false),
-    level1_files::Picture("level1/screen2.tga", 170, 90, false),
-    level1_files::Picture("level1/screen3.tga", 170, 90, false),
-    level1_files::Picture("level1/screen4.tga", 170, 90, false),
-    level1_files::Picture("level1/screen5.tga", 170, 90, false),
+    // A screen pans a 170 x 90 window over source x 110..699 and y 30..539.
+    level1_files::Picture("level1/screen1.tga", 700, 540, false),
+    level1_files::Picture("level1/screen2.tga", 700, 540, false),
+    level1_files::Picture("level1/screen3.tga", 700, 540, false),
+    level1_files::Picture("level1/screen4.tga", 700, 540, false),
+    level1_files::Picture("level1/screen5.tga", 700, 540, false),
     // Static is read 90 rows from a random row 0..109.
     level1_files::Picture("level1/screen_noise.tga", 170, 199, false),
     level1_files::Strip("level1/elevator.tga", 114, 20, 2, true),

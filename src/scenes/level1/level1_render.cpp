@@ -7,6 +7,8 @@
 #include "scenes/level1/level1_arm.h"
 #include "scenes/level1/level1_machines.h"
 #include "scenes/level1/level1_man.h"
+#include "scenes/level1/level1_scope.h"
+#include "scenes/level1/level1_screens.h"
 #include "scenes/level1/level1_state.h"
 #include "core/control_block.h"
 
@@ -68,15 +70,15 @@ void Level1Render() {
   DrawMachines();
   DrawEscalators();
   DrawAt(Level1Images.rocketBody, 1744, Level1.rocketDy - 84, 0);
-  // 5. the three screens: level1_screens
+  DrawScreens();
   DrawArm(554 - Level1.camX, 360 - Level1.camY);
   DrawMan();
   DrawAt(Level1Images.treeFore, 806, 1312, 0);
-  // 9. the scope fills its picture: level1_scope
+  DrawScope();
   DrawAt(Level1Images.scope, 308, 290, 0);
-  // 10. after the switch-off, the interference lines over the scope: level1_scope
+  if (Level1.armOff != 0) DrawInterference();
   DrawAt(Level1Images.windowFore, 292, 261, 0xFFFFFF);  // its white is the glass
-  // 12. the window glow and "inthebox": level1_scope
+  DrawWindowGlow();
   DrawAt(Level1Images.rocketTop, 1851, Level1.rocketDy + 78, 0);
   DrawRocketFire();
   DrawStartHint();

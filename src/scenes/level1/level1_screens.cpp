@@ -70,11 +70,11 @@ void DrawScreens() {
     const int32_t x = ScreenWorldX(i) - s.camX;
     const int32_t y = kScreenWorldY - s.camY;
     if (slot.timer > kStaticTime) {
-      BlitCopy(x, y, kScreenWidth, kScreenHeight, &Level1Images.screenPictures[slot.picture],
+      BlitCopy(x, y, kScreenSlotWidth, kScreenSlotHeight, &Level1Images.screenPictures[slot.picture],
                SaturatingTrunc(slot.x), SaturatingTrunc(slot.y));
     } else {
       // Static that jumps every frame.
-      BlitCopy(x, y, kScreenWidth, kScreenHeight, &Level1Images.screenNoise, 0, NextRandom() % 110);
+      BlitCopy(x, y, kScreenSlotWidth, kScreenSlotHeight, &Level1Images.screenNoise, 0, NextRandom() % 110);
     }
   }
 }

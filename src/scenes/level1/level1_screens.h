@@ -10,8 +10,8 @@
 // Screen i's top-left in the world, its size, and the centre that "noise" is measured from.
 constexpr int32_t ScreenWorldX(int32_t i) { return 366 + 263 * i; }
 constexpr int32_t kScreenWorldY = 644;
-constexpr int32_t kScreenWidth = 170;
-constexpr int32_t kScreenHeight = 90;
+constexpr int32_t kScreenSlotWidth = 170;
+constexpr int32_t kScreenSlotHeight = 90;
 constexpr int32_t ScreenCentreX(int32_t i) { return 451 + 263 * i; }
 constexpr int32_t kScreenCentreY = 689;
 // A screen shows static while its timer is at or below this.

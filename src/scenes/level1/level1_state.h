@@ -112,7 +112,8 @@ struct Level1State {
   // screens, trail and scope
   ScreenSlot screens[kScreenCount];
   TrailPoint trail[kTrailCapacity] = {};  // contents kept
-  int32_t trailCount = 0;
+  int32_t trailCount = 0;   // up to kTrailCapacity
+  int32_t trailWrite = 0;   // once the trail is full: the oldest point, which the next one replaces
   int32_t trailPos = 0;
   int32_t lastTrailX = -1;  // kept
   int32_t lastTrailY = -1;  // kept
