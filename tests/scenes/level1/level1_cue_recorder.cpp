@@ -17,4 +17,3 @@ std::vector<int> SingleSoundCodes() {
 void SendSingleSound(const char* name, int32_t value) { SentCues().push_back({"single", name, double(value)}); }
 void SendPlayerValue(const char* name, int32_t value) { SentCues().push_back({"player", name, double(value)}); }
 void SendSoundCue(const char* name, float value) { SentCues().push_back({"cue", name, double(value)}); }
-void BindLevel1Flags(const int32_t*, const int32_t*) {}
