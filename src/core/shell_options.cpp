@@ -29,16 +29,27 @@ void RegisterShellSettings() {
       {"screenshot", SettingType::kTextList, &Options.screenshots, "PASS:FILE.png",
        "write the frame buffer as PNG at the end of pass PASS (repeatable)"},
       {"log-state", SettingType::kText, &Options.logState, "FILE", "write one JSON line of state per pass"},
+      {"log-every", SettingType::kInteger, &Options.logEvery, "N", "write the state line of every Nth pass only", 1,
+       2147483647},
       {"hash-every", SettingType::kInteger, &Options.hashEvery, "N",
        "the state line of every Nth pass carries a 64-bit hash of the frame (0: none)", 0, 2147483647},
       {"input", SettingType::kText, &Options.inputScript, "FILE", "with --headless: play an input script"},
       {"record", SettingType::kText, &Options.record, "FILE",
-       "windowed: record the run's input (keys, mouse, joystick, clock) as a script that --headless --input "
-       "replays pass for pass"},
-      {"timedemo", SettingType::kFlag, &Options.timedemo, "",
-       "with --headless: print how many passes per second the machine ran"},
+       "record the run as a demo: what it depended on, and its input pass by pass (keys, mouse, joystick, clock, "
+       "the tracker's datagrams); --playdemo replays it"},
+      {"playdemo", SettingType::kText, &Options.playdemo, "FILE",
+       "replay a demo exactly, in a window at its recorded rate or with --headless; its seed, rate, control, "
+       "steering, start scene and autopilot settings are the demo's"},
+      {"timedemo", SettingType::kText, &Options.timedemo, "FILE",
+       "play a demo headless as fast as the machine goes; print passes per second and each scene's mean and "
+       "99th-percentile frame time"},
       {"autoplay", SettingType::kFlag, &Options.autoplay, "",
-       "the scene's autopilot steers the player position, as a tracked visitor would"},
+       "the game plays itself: each scene's autopilot steers as a tracked visitor would; any key, mouse move, "
+       "joystick move or moving tracker position hands the game to the player"},
+      {"attract-after", SettingType::kInteger, &Options.attractAfter, "S",
+       "after S seconds without a visitor's input the autopilot takes over again (0: never)", 0, 86400},
+      {"loops", SettingType::kInteger, &Options.loops, "N",
+       "end the run once the game has come back to the intro N times (0: never)", 0, 2147483647},
   };
   RegisterSettings("Game", settings);
 }

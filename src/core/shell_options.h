@@ -19,9 +19,13 @@ struct ShellOptions {
   std::string logState;
   int32_t hashEvery = 1;  // the state line carries the frame's hash every Nth pass (0: never)
   std::string inputScript;
-  bool timedemo = false;  // headless: report the passes per second at the end
-  std::string record;     // windowed: write the run's input as a replayable script
+  int32_t logEvery = 1;   // a state line every Nth pass
+  std::string timedemo;   // a demo to play as fast as the machine goes, with frame times at the end
+  std::string record;     // write the run as a demo
+  std::string playdemo;   // replay a demo, windowed (paced) or headless
   bool autoplay = false;  // the scene's autopilot steers the player
+  int32_t attractAfter = 0;  // seconds without a visitor's input before the autopilot takes over (0: never)
+  int32_t loops = 0;         // end the run once the game has come back to the intro this often (0: never)
 };
 
 extern ShellOptions Options;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "osc/link_listener.h"
+#include "osc/osc_parser.h"
 #include "osc/osc_options.h"
 #include "osc/outgoing.h"
 #include "core/control_block.h"
@@ -16,6 +17,10 @@ namespace {
 constexpr int32_t kLinkBufferBytes = 1024;
 constexpr int32_t kCalibrationMs = 5000;
 constexpr float kCalibrationUnset = -1.0f;
+
+LinkDatagramTap gTap = nullptr;
+LinkDatagramSource gSource = nullptr;
+TrackerReading gReading;
 
 // The first reading of a calibration becomes the centre; later ones pull it halfway.
 float CalibratedCentre(float reading, float centre) {
@@ -44,6 +49,9 @@ void HandlePosition(const OscMessage& message) {
     TraceLog("InstallationLink->Poll: position not finite, ignored");
     return;
   }
+  gReading.x = x;
+  gReading.y = y;
+  ++gReading.count;
   PlayerPosition.x = x;
   if (Control.bannerShown != 0) PlayerCentre.cx = CalibratedCentre(x, PlayerCentre.cx);
   PlayerPosition.y = y;
@@ -75,19 +83,39 @@ UDPListener& LinkListener() {
   return listener;
 }
 
+void SetLinkDatagramTap(LinkDatagramTap tap) { gTap = tap; }
+void SetLinkDatagramSource(LinkDatagramSource source) { gSource = source; }
+TrackerReading LastTrackerReading() { return gReading; }
+
 void StartInstallationLink() {
-  UDPListener& listener = LinkListener();
-  listener.Configure(OscSettings.listenPort, kLinkBufferBytes);
-  listener.SetBindAddress(OscSettings.listenAddress);
-  listener.SetAllowedSenders(OscSettings.allowSenders);
-  listener.listen();
-  if (listener.SetNonBlocking() != 0) TraceLog("E r r O r - socket");
+  gReading = TrackerReading{};
+  // A replay's tracker is its recording: the port stays free for a live game.
+  if (gSource == nullptr) {
+    UDPListener& listener = LinkListener();
+    listener.Configure(OscSettings.listenPort, kLinkBufferBytes);
+    listener.SetBindAddress(OscSettings.listenAddress);
+    listener.SetAllowedSenders(OscSettings.allowSenders);
+    listener.listen();
+    if (listener.SetNonBlocking() != 0) TraceLog("E r r O r - socket");
+  }
   OpenPeers();
 }
 
 int PollInstallationLink() {
   OscMessage message;
-  if (LinkListener().ReceiveDatagram(&message) == 0) return 0;
+  if (gSource != nullptr) {
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    if (!gSource(&data, &size)) return 0;
+    if (size > 0) {
+      OSC_Parser parser;
+      parser.ParsePacket(data, size, &message);
+    }
+  } else {
+    UDPListener& listener = LinkListener();
+    if (listener.ReceiveDatagram(&message) == 0) return 0;
+    if (gTap != nullptr) gTap(listener.Buffer(), listener.ReceivedLength());
+  }
   if (message.ArgumentCount() == 0) return 0;
   const std::string& address = message.address;
   if (address == "/mezrin/player1/xy")

@@ -9,3 +9,22 @@ int PollInstallationLink();
 // At the end of each pass: the pass's cues to the sound computer go out together.
 void EndInstallationPass();
 void StopInstallationLink();
+
+// A recording is shown every datagram the link takes from the tracker's port
+// (an empty one as size 0); none: nothing is shown.
+using LinkDatagramTap = void (*)(const uint8_t* data, int32_t size);
+void SetLinkDatagramTap(LinkDatagramTap tap);
+// A replay hands the link the recorded datagrams in place of the port: the
+// source gives the pass's next datagram, or false when the pass has no more.
+// Set before StartInstallationLink, the port is not opened at all.
+using LinkDatagramSource = bool (*)(const uint8_t** data, int32_t* size);
+void SetLinkDatagramSource(LinkDatagramSource source);
+
+// The tracker's last position, as it arrived (before the calibration centre
+// is applied); count goes up with every position taken.
+struct TrackerReading {
+  float x = 128.0f;
+  float y = 128.0f;
+  uint32_t count = 0;
+};
+TrackerReading LastTrackerReading();

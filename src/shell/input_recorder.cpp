@@ -2,8 +2,12 @@
 
 #include <cstdio>
 
-#include "shell/main_loop.h"
+#include "core/data_path.h"
 #include "core/shell_options.h"
+#include "osc/installation_link.h"
+#include "shell/demo_file.h"
+#include "shell/main_loop.h"
+#include "shell/pack_hash.h"
 
 namespace {
 
@@ -13,9 +17,15 @@ bool gJoystickOk = false;
 uint32_t gJoystickX = 0;
 uint32_t gJoystickY = 0;
 
-const char* const kControlNames[] = {"installation", "mouse", "joystick", "keyboard"};
-
 unsigned long long Pass() { return static_cast<unsigned long long>(CurrentPass()); }
+
+void RecordDatagram(const uint8_t* data, int32_t size) {
+  if (gRecording == nullptr) return;
+  std::fprintf(gRecording, "%llu osc ", Pass());
+  if (size <= 0) std::fputc('-', gRecording);
+  for (int32_t i = 0; i < size; ++i) std::fprintf(gRecording, "%02x", data[i]);
+  std::fputc('\n', gRecording);
+}
 
 }  // namespace
 
@@ -26,12 +36,21 @@ bool StartInputRecording(std::string* error) {
     *error = "cannot write the recording " + Options.record;
     return false;
   }
-  int32_t mode = Options.controlMode >= 0 && Options.controlMode <= 3 ? Options.controlMode : 3;
-  std::fprintf(gRecording,
-               "# mezrin input recording; replay with:\n"
-               "# mezrin --headless --seed %d --control %s --start-scene %d --rate %d --input %s\n",
-               Options.seed, kControlNames[mode], Options.startScene, Options.rate, Options.record.c_str());
+  // Whole lines reach the file as they are written: a session that ends in a
+  // crash still leaves every pass before it to replay.
+  std::setvbuf(gRecording, nullptr, _IOLBF, 1 << 16);
+  DemoHeader header;
+  header.seed = Options.seed;
+  header.rate = Options.rate;
+  header.controlMode = Options.controlMode;
+  header.steering = Options.steering;
+  header.startScene = Options.startScene;
+  header.autoplay = Options.autoplay;
+  header.attractAfter = Options.attractAfter;
+  header.pack = HashDataPack(DataDirectory());
+  std::fputs(DemoHeaderText(header).c_str(), gRecording);
   gJoystickKnown = false;
+  SetLinkDatagramTap(RecordDatagram);
   return true;
 }
 
@@ -44,6 +63,10 @@ void RecordKey(bool down, uint32_t keyCode) {
 
 void RecordMouse(int32_t x, int32_t y) {
   if (gRecording != nullptr) std::fprintf(gRecording, "%llu mouse %d %d\n", Pass(), x, y);
+}
+
+void RecordPosition(float x, float y) {
+  if (gRecording != nullptr) std::fprintf(gRecording, "%llu pos %.9g %.9g\n", Pass(), x, y);
 }
 
 void RecordJoystick(bool readOk, uint32_t x, uint32_t y) {
@@ -68,6 +91,9 @@ void RecordQuit() {
 }
 
 void FinishInputRecording() {
-  if (gRecording != nullptr) std::fclose(gRecording);
+  if (gRecording == nullptr) return;
+  SetLinkDatagramTap(nullptr);
+  std::fputs(DemoEndLine(CurrentPass()).c_str(), gRecording);
+  std::fclose(gRecording);
   gRecording = nullptr;
 }

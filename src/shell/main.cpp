@@ -13,6 +13,7 @@
 #include "osc/link_settings_check.h"
 #include "osc/outgoing.h"
 #include "core/data_path.h"
+#include "shell/demo_playback.h"
 #include "shell/headless_platform.h"
 #include "shell/input_recorder.h"
 #include "shell/main_loop.h"
@@ -25,6 +26,7 @@
 
 namespace {
 constexpr int kUsageError = 64;
+constexpr int kDamagedDemo = 65;  // played up to the damage
 
 void RegisterAllSettings() {
   RegisterShellSettings();
@@ -53,10 +55,26 @@ int main(int argc, char** argv) {
   }
   if (Options.trace) TraceToStandardError();
 
-  if (Options.headless ? !Options.record.empty()
-                       : (Options.realtime || !Options.inputScript.empty() || Options.timedemo)) {
-    std::fprintf(stderr, "mezrin: --realtime, --input and --timedemo need --headless; --record needs a window\n");
+  if (!Options.timedemo.empty()) Options.headless = true;  // as fast as the machine goes
+  bool demo = !Options.playdemo.empty() || !Options.timedemo.empty();
+  if (!Options.headless && (Options.realtime || !Options.inputScript.empty())) {
+    std::fprintf(stderr, "mezrin: --realtime and --input need --headless\n");
     return kUsageError;
+  }
+  if (demo && (!Options.inputScript.empty() || Options.realtime)) {
+    std::fprintf(stderr, "mezrin: a demo is its own input and clock: --playdemo and --timedemo take no --input "
+                         "or --realtime\n");
+    return kUsageError;
+  }
+  switch (PrepareDemoPlayback(KeyCodeFromName, &error)) {
+    case kPlaybackRefused:
+      std::fprintf(stderr, "mezrin: %s\n", error.c_str());
+      return kUsageError;
+    case kPlaybackEmpty:
+      std::fprintf(stderr, "mezrin: %s\n", error.c_str());
+      return kDamagedDemo;
+    default:
+      break;
   }
   if (Options.controlMode == kControlInstallation && CheckLinkSettings(OscSettings, &error) != 0) {
     std::fprintf(stderr, "mezrin: %s\n", error.c_str());
@@ -64,8 +82,8 @@ int main(int argc, char** argv) {
   }
   // The seed is fixed before anything runs, so that a recording can name it.
   if (Options.seed < 0) Options.seed = static_cast<int32_t>(std::time(nullptr) & 0x7FFFFFFF);
-  bool ready = StartPassRecord(&error) && (Options.headless ? StartHeadless(KeyCodeFromName, &error)
-                                                            : StartInputRecording(&error));
+  bool ready = StartPassRecord(&error) && (!Options.headless || StartHeadless(KeyCodeFromName, &error)) &&
+               StartInputRecording(&error);
   if (!ready) {
     std::fprintf(stderr, "mezrin: %s\n", error.c_str());
     return kUsageError;
@@ -91,5 +109,10 @@ int main(int argc, char** argv) {
   }
   FinishInputRecording();
   FinishPassRecord();
+  std::string note = DemoPlaybackNote();
+  if (!note.empty()) {
+    std::fprintf(stderr, "mezrin: %s\n", note.c_str());
+    if (exitCode == 0) exitCode = kDamagedDemo;
+  }
   return exitCode;
 }

@@ -11,6 +11,7 @@
 #include "osc/installation_link.h"
 #include "core/control_block.h"
 #include "core/data_path.h"
+#include "shell/attract.h"
 #include "shell/control_input.h"
 #include "core/random.h"
 #include "shell/scene_table.h"
@@ -22,11 +23,18 @@ namespace {
 const ShellPlatform* gPlatform = nullptr;
 void* gWindow = nullptr;
 uint64_t gPass = 0;
+int32_t gRunningScene = -1;  // the scene the last restart started
+int64_t gReturnsToIntro = 0;
 }  // namespace
 
 void SetShellPlatform(const ShellPlatform* platform) { gPlatform = platform; }
 
 uint64_t CurrentPass() { return gPass; }
+
+bool RunGoesOn(uint64_t pass) {
+  if (Options.frames != 0 && pass + 1 >= static_cast<uint64_t>(Options.frames)) return false;
+  return Options.loops == 0 || gReturnsToIntro < Options.loops;
+}
 
 void LoadAll() {
   CheckDataDirectory();
@@ -51,6 +59,9 @@ void ResetControlBlock() {
   SeedRandom(Options.seed >= 0 ? static_cast<uint32_t>(Options.seed) : static_cast<uint32_t>(std::time(nullptr)));
   std::memset(FrameBuffer, 0, kScreenPixels * sizeof(uint32_t));
   if (Control.controlMode == kControlInstallation) StartInstallationLink();
+  StartAttract();
+  gRunningScene = -1;
+  gReturnsToIntro = 0;
   PlayerPosition = PlayerPoint{};
   PlayerCentre = CentrePoint{};
 }
@@ -61,6 +72,8 @@ void Restart() {
   PlayerCentre = CentrePoint{};
   if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) scene->Start();
   Control.restartRequested = 0;
+  if (Control.sceneId == kSceneIntro && gRunningScene != -1 && gRunningScene != kSceneIntro) ++gReturnsToIntro;
+  gRunningScene = Control.sceneId;
 }
 
 void TimedUpdate(int32_t elapsed) {
@@ -97,7 +110,7 @@ void PresentFrame(uint8_t* surface, int32_t pitch) {
 void SceneStep() {
   if (Control.restartRequested != 0) return;
   if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) {
-    if (Options.autoplay && scene->Autoplay != nullptr) scene->Autoplay();
+    AttractStep(scene->Autoplay);
     scene->Step();
   }
   Control.inputEvent = kInputNone;
@@ -110,12 +123,15 @@ int MainLoop() {
     if (Control.controlMode == kControlJoystick || Control.controlMode == kControlKeyboard) {
       uint32_t x = 0, y = 0;
       bool ok = gPlatform->ReadJoystick(&x, &y);
+      NoteJoystickReading(ok, x, y);
       SampleJoystick(ok, x, y);
     }
     if (DisplayDevice* device = Displays().FindDevice(Control.displayIndex)) device->PresentDevice();
     if (Control.controlMode == kControlInstallation) {
       for (int i = 0; i < 15; ++i)
         if (PollInstallationLink() == 0) break;
+      TrackerReading reading = LastTrackerReading();
+      NoteTrackerReading(reading.x, reading.y, reading.count);
     }
     SceneStep();
     if (Control.controlMode == kControlInstallation) EndInstallationPass();

@@ -39,3 +39,6 @@ void Shutdown();
 
 // Number of the pass that is running (0 for the first).
 uint64_t CurrentPass();
+// At the end of pass `pass`: false once --frames passes have run or the game
+// has come back to the intro --loops times.
+bool RunGoesOn(uint64_t pass);

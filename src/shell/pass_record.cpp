@@ -6,6 +6,7 @@
 #include "gfxlib/image_writers.h"
 #include "core/control_block.h"
 #include "core/frame_hash.h"
+#include "shell/attract.h"
 #include "shell/scene_table.h"
 #include "core/shell_options.h"
 #include "core/state_log.h"
@@ -45,6 +46,7 @@ std::string StateLine(uint64_t pass) {
   AppendStateField(&line, "banner", int64_t{Control.bannerShown});
   AppendStateField(&line, "restart", int64_t{Control.restartRequested});
   AppendStateField(&line, "keys", int64_t{Control.keysDown});
+  AppendStateField(&line, "auto", int64_t{AutopilotActive() ? 1 : 0});
   if (const SceneEntryPoints* scene = SceneFor(Control.sceneId))
     if (scene->LogState != nullptr) scene->LogState(&line);
   line += '}';
@@ -72,7 +74,7 @@ bool StartPassRecord(std::string* error) {
 }
 
 void RecordPass(uint64_t pass) {
-  if (gStateLog != nullptr) {
+  if (gStateLog != nullptr && pass % static_cast<uint64_t>(Options.logEvery > 0 ? Options.logEvery : 1) == 0) {
     std::string line = StateLine(pass);
     if (Options.hashEvery > 0 && pass % static_cast<uint64_t>(Options.hashEvery) == 0) {
       // The frame as it stands after the pass: what the screen shows, whether or not a frame was drawn.

@@ -9,10 +9,14 @@
 #include "audio/sound_bank.h"
 #include "display/display_manager.h"
 #include "core/control_block.h"
+#include "shell/attract.h"
 #include "shell/control_input.h"
+#include "shell/demo_playback.h"
+#include "shell/headless_platform.h"
 #include "shell/input_recorder.h"
 #include "shell/pass_pacer.h"
 #include "shell/pass_record.h"
+#include "shell/script_player.h"
 #include "shell/sdl_keys.h"
 #include "core/shell_options.h"
 #include "core/trace.h"
@@ -50,9 +54,25 @@ int32_t SdlCreateWindow(void** window) {
   return 0;
 }
 
+// A demo in a window: the demo is the input; the window's own only stops it.
+bool PumpDuringPlayback() {
+  bool quit = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) {
+      Displays().ReleaseAllDevices();
+      quit = true;
+    } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+      Control.quitRequested = 1;
+    }
+  }
+  return PlayScriptPass(CurrentPass()) && !quit;
+}
+
 bool SdlPump() {
   // The mixer's time (when no device pulls it) starts with the first pass, not with loading.
   if (CurrentPass() == 0) gLastAudioTick = SDL_GetTicks();
+  if (IsPlayingDemo()) return PumpDuringPlayback();
   bool quit = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -67,6 +87,7 @@ bool SdlPump() {
       case SDL_KEYUP: {
         bool down = event.type == SDL_KEYDOWN;
         uint32_t code = KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+        NoteVisitorKey();
         RecordKey(down, code);
         if (down)
           HandleKeyDown(code);
@@ -75,11 +96,12 @@ bool SdlPump() {
         break;
       }
       case SDL_MOUSEMOTION:
-        // The renderer's logical size turns the pointer into frame pixels.
-        if (Control.controlMode == kControlMouse) {
-          RecordMouse(event.motion.x, event.motion.y);
+        // The renderer's logical size turns the pointer into frame pixels. In
+        // every mode a moving mouse is a visitor's hand (it stops the autopilot).
+        NoteVisitorMouse(event.motion.x, event.motion.y);
+        RecordMouse(event.motion.x, event.motion.y);
+        if (Control.controlMode == kControlMouse)
           MapMousePosition(static_cast<uint32_t>(event.motion.x), static_cast<uint32_t>(event.motion.y));
-        }
         break;
       case SDL_JOYDEVICEADDED:
         OpenFirstJoystick();
@@ -99,6 +121,7 @@ bool SdlPump() {
 }
 
 bool SdlJoystick(uint32_t* x, uint32_t* y) {
+  if (IsPlayingDemo()) return ScriptJoystick(x, y);
   bool ok = gJoystick != nullptr && SDL_JoystickGetAttached(gJoystick);
   if (ok) {
     // SDL's axes run -32768..32767; the game expects 0..65535.
@@ -110,6 +133,10 @@ bool SdlJoystick(uint32_t* x, uint32_t* y) {
 }
 
 uint32_t SdlClock() {
+  if (IsPlayingDemo()) {
+    uint32_t recorded = 0;
+    return ScriptClock(&recorded) ? recorded : VirtualClockAt(CurrentPass(), Options.rate);
+  }
   uint32_t now = SDL_GetTicks();
   RecordClock(now);
   return now;
@@ -122,7 +149,7 @@ bool SdlEndPass(uint64_t pass) {
   uint32_t now = SDL_GetTicks();
   AudioClockTick(now - gLastAudioTick);
   gLastAudioTick = now;
-  return Options.frames == 0 || pass + 1 < static_cast<uint64_t>(Options.frames);
+  return RunGoesOn(pass);
 }
 
 const ShellPlatform kSdl = {SdlCreateWindow, SdlPump, SdlJoystick, SdlClock, SdlEndPass};

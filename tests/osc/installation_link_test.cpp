@@ -254,3 +254,72 @@ TEST(InstallationLink, AFailedStartLeavesPollsAtZero) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Bytes> gTapped;
+std::vector<Bytes> gToReplay;
+size_t gReplayed = 0;
+
+void Tap(const uint8_t* data, int32_t size) { gTapped.emplace_back(data, data + size); }
+bool Replay(const uint8_t** data, int32_t* size) {
+  if (gReplayed >= gToReplay.size()) return false;
+  *data = gToReplay[gReplayed].data();
+  *size = static_cast<int32_t>(gToReplay[gReplayed].size());
+  ++gReplayed;
+  return true;
+}
+
+struct LinkEffect {
+  int result;
+  float x, y, cx, cy;
+  int32_t scene, banner;
+  uint32_t readings;
+  bool operator==(const LinkEffect&) const = default;
+};
+
+LinkEffect Effect(int result) {
+  return {result, PlayerPosition.x, PlayerPosition.y, PlayerCentre.cx, PlayerCentre.cy, Control.sceneId,
+          Control.bannerShown, LastTrackerReading().count};
+}
+
+}  // namespace
+
+// What the tap sees, handed back through a source with the port closed, has
+// the same effect poll for poll: a tracker session replays without the tracker.
+// An empty datagram is seen too (it ends a pass's polling), a stranger's is not.
+TEST_F(LinkTest, TappedDatagramsReplayWithTheSameEffects) {
+  const Bytes session[] = {Xy(100, 100),
+                           Calibrate(),
+                           Xy(100, 90),
+                           Bytes{},
+                           Str("/mezrin/calibrate"),
+                           Xy(110, 80),
+                           Restart(Str(",i") + Int(2)),
+                           Str("#bundle") + Word(0) + Word(1) + Word(20) + Str("/mezrin/restart") + Str(",i") + Int(1)};
+  gTapped.clear();
+  SetLinkDatagramTap(Tap);
+  std::vector<LinkEffect> live;
+  for (const Bytes& datagram : session) live.push_back(Effect(SendAndPoll(datagram)));
+  SetLinkDatagramTap(nullptr);
+  ASSERT_EQ(gTapped.size(), std::size(session));
+  EXPECT_TRUE(gTapped[3].empty());
+  EXPECT_EQ(live[3].result, 0);
+  EXPECT_EQ(live[1].readings + 1, live[2].readings);
+
+  StopInstallationLink();
+  Control = ControlBlock{};
+  Control.controlMode = kControlInstallation;
+  PlayerPosition = PlayerPoint{};
+  PlayerCentre = CentrePoint{};
+  gToReplay = gTapped;
+  gReplayed = 0;
+  SetLinkDatagramSource(Replay);
+  StartInstallationLink();
+  EXPECT_EQ(LinkListener().BoundPort(), 0) << "a replay leaves the tracker's port alone";
+  std::vector<LinkEffect> replayed;
+  for (size_t i = 0; i < std::size(session); ++i) replayed.push_back(Effect(PollInstallationLink()));
+  EXPECT_EQ(PollInstallationLink(), 0) << "nothing more than was recorded";
+  SetLinkDatagramSource(nullptr);
+  EXPECT_TRUE(replayed == live);
+}

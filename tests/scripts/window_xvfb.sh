@@ -160,7 +160,7 @@ sleep 0.3
 quit_with_escape
 grep -q " clock " "$work/rec.txt" || fail "the recording carries no clock"
 grep -q "key down 0x27" "$work/rec.txt" || fail "the recording lost the Right key"
-"$game" --headless --seed 5 --input "$work/rec.txt" --log-state "$work/replay.jsonl" || fail "replay exited $?"
+"$game" --headless --playdemo "$work/rec.txt" --log-state "$work/replay.jsonl" || fail "replay exited $?"
 [ "$(wc -l <"$work/window.jsonl")" -gt 100 ] || fail "the windowed run logged too few passes"
 grep -q '"scene":1' "$work/window.jsonl" || fail "the windowed run never reached level 1"
 cmp "$work/window.jsonl" "$work/replay.jsonl" || {

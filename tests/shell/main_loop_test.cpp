@@ -9,6 +9,7 @@
 #include "display/display_manager.h"
 #include "display/memory_display.h"
 #include "core/control_block.h"
+#include "shell/attract.h"
 #include "shell/scene_table.h"
 #include "core/shell_options.h"
 
@@ -213,6 +214,7 @@ TEST_F(MainLoopTest, AutopilotStepsJustBeforeTheSceneOnlyWhenAskedFor) {
     SCOPED_TRACE(std::to_string(c.autoplay) + " scene " + std::to_string(c.scene));
     gCalls.clear();
     Options.autoplay = c.autoplay;
+    StartAttract();
     Control.sceneId = c.scene;
     Control.restartRequested = c.restart;
     SceneStep();

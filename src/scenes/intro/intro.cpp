@@ -165,6 +165,8 @@ void IntroStart() {
   Intro.scrollPos = 0;
   for (int32_t& carry : Intro.bandCarry) carry = 0;
   Intro.scrollCarry = 0;
+  Intro.autopilotSawTitle = false;
+  Intro.autopilotTitleSince = 0;
 }
 
 void IntroStop() {

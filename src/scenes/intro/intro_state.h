@@ -31,6 +31,9 @@ struct IntroState {
   int32_t scrollCarry = 0;
   // The last master volume the intro set (0..100).
   int32_t masterVolume = 0;
+  // The autopilot's: whether it has seen the title up, and the frame clock then.
+  bool autopilotSawTitle = false;
+  uint32_t autopilotTitleSince = 0;
 };
 
 struct IntroPictures {

@@ -1,0 +1,91 @@
+#include "shell/demo_playback.h"
+
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "core/data_path.h"
+#include "core/shell_options.h"
+#include "shell/demo_file.h"
+#include "shell/main_loop.h"
+#include "shell/pack_hash.h"
+#include "shell/script_player.h"
+
+namespace {
+
+bool gPlaying = false;
+bool gCutShort = false;
+uint64_t gPasses = 0;
+std::string gFile;
+std::string gProblem;
+
+std::string Hex(uint64_t v) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%016" PRIx64, v);
+  return text;
+}
+
+}  // namespace
+
+DemoPlaybackResult PrepareDemoPlayback(KeyNameResolver resolve, std::string* error) {
+  gPlaying = false;
+  gCutShort = false;
+  gFile = !Options.timedemo.empty() ? Options.timedemo : Options.playdemo;
+  if (gFile.empty()) return kPlaybackNone;
+  std::ifstream in(gFile, std::ios::binary);
+  if (!in) {
+    *error = "cannot read demo " + gFile;
+    return kPlaybackRefused;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  Demo demo;
+  DemoReadResult result = ReadDemo(text.str(), resolve, &demo);
+  if (result == kDemoRefused) {
+    *error = "demo " + gFile + " refused: " + demo.problem;
+    return kPlaybackRefused;
+  }
+  uint64_t pack = HashDataPack(DataDirectory());
+  if (demo.header.pack != pack) {
+    *error = "demo " + gFile + " refused: it was recorded with another data pack (" + Hex(demo.header.pack) +
+             ", this one is " + Hex(pack) + " in " + DataDirectory() + ")";
+    return kPlaybackRefused;
+  }
+  gCutShort = result == kDemoCutShort;
+  gProblem = demo.problem;
+  gPasses = demo.passes;
+  if (demo.passes == 0 && gCutShort) {
+    *error = "demo " + gFile + ": " + demo.problem + "; not one whole pass to play";
+    return kPlaybackEmpty;
+  }
+  // The run is the recorded one: what it depended on comes from the demo.
+  const DemoHeader& h = demo.header;
+  Options.seed = h.seed;
+  Options.rate = h.rate;
+  Options.controlMode = h.controlMode;
+  Options.steering = h.steering;
+  Options.startScene = h.startScene;
+  Options.autoplay = h.autoplay;
+  Options.attractAfter = h.attractAfter;
+  Options.realtime = false;
+  uint64_t limit = demo.passes;
+  if (Options.frames > 0 && static_cast<uint64_t>(Options.frames) < limit) {
+    limit = static_cast<uint64_t>(Options.frames);
+    gCutShort = false;  // the user asked for fewer passes than there are
+  }
+  // A demo that recorded no passes at all still runs the one pass every run has.
+  Options.frames = static_cast<int32_t>(limit > INT32_MAX ? INT32_MAX : (limit == 0 ? 1 : limit));
+  LoadScriptEvents(std::move(demo.events));
+  gPlaying = true;
+  return kPlaybackReady;
+}
+
+bool IsPlayingDemo() { return gPlaying; }
+
+std::string DemoPlaybackNote() {
+  if (!gPlaying || !gCutShort || CurrentPass() < gPasses) return "";
+  return "demo " + gFile + ": " + gProblem + "; playback ended after pass " + std::to_string(gPasses - 1) +
+         ", the last whole one";
+}
