@@ -140,7 +140,7 @@ TEST(PackBuild, SameInputGivesTheSameBytes) {
     ++files;
     EXPECT_TRUE(ReadAll(entry.path().string()) == ReadAll(again + "/" + relative));
   }
-  EXPECT_EQ(files, 54);
+  EXPECT_EQ(files, 54 + 26);  // the files before, and level 2's 26 pictures
 }
 
 // The command itself: exit codes and the PNG of `show`.

@@ -1,5 +1,6 @@
 // mezrin-data: builds, checks and shows the game's data pack.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 #include "gfxlib/image_files.h"
 #include "gfxlib/image_writers.h"
 #include "pack_check.h"
+#include "level2_sky_preview.h"
 #include "pack_build.h"
 
 namespace {
@@ -16,7 +18,10 @@ int Usage() {
   std::fprintf(stderr,
                "usage: mezrin-data build DIR      write the default data pack into DIR\n"
                "       mezrin-data check DIR      check the pack in DIR (one line per file)\n"
-               "       mezrin-data show FILE OUT  load an image as the game does, write it as PNG\n");
+               "       mezrin-data show FILE OUT  load an image as the game does, write it as PNG\n"
+               "       mezrin-data preview-sky DIR OUT [FRAMES [PLAYERX PLAYERY]]\n"
+               "                                  level 2's sky from the pack in DIR as the game\n"
+               "                                  shows it, frames FRAMES - 1 and FRAMES side by side\n");
   return 2;
 }
 
@@ -62,11 +67,23 @@ int Show(const std::string& file, const std::string& out) {
   return 0;
 }
 
+int PreviewSkyCommand(int argc, char** argv) {
+  SkyPreview preview;
+  if (argc >= 5) preview.frames = std::atoi(argv[4]);
+  if (argc >= 7) {
+    preview.playerX = static_cast<float>(std::atof(argv[5]));
+    preview.playerY = static_cast<float>(std::atof(argv[6]));
+  }
+  if (preview.frames < 1 || argc == 6 || argc > 7) return Usage();
+  return PreviewSky(argv[2], preview, argv[3]) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "build") == 0) return Build(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "show") == 0) return Show(argv[2], argv[3]);
+  if (argc >= 4 && std::strcmp(argv[1], "preview-sky") == 0) return PreviewSkyCommand(argc, argv);
   return Usage();
 }
