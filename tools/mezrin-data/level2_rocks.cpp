@@ -5,14 +5,21 @@
 #include <numbers>
 #include <vector>
 
-const RockColours kRockArcColours[kRockKinds] = {
-    {{198, 224, 196}, {213, 234, 220}}, {{137, 219, 168}, {113, 213, 135}}, {{223, 138, 225}, {234, 104, 148}},
-    {{197, 162, 0}, {133, 82, 0}},      {{191, 137, 9}, {195, 150, 9}},     {{163, 186, 124}, {97, 119, 76}},
-    {{196, 210, 105}, {149, 167, 88}},  {{58, 80, 72}, {180, 198, 209}},    {{180, 125, 11}, {242, 184, 160}},
-    {{255, 21, 0}, {255, 255, 117}},
-};
+#include "scenes/level2/level2_shapes.h"
 
 namespace {
+
+struct RockColours {
+  Rgb a, b;
+};
+
+// A rock is painted from its kind's arc colours, so an arc's colours tell
+// which rocks it joins.
+RockColours ColoursOfKind(int kind) {
+  const RgbColour& a = ArcColours[kind].a;
+  const RgbColour& b = ArcColours[kind].b;
+  return {{float(a.red), float(a.green), float(a.blue)}, {float(b.red), float(b.green), float(b.blue)}};
+}
 
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 
@@ -136,7 +143,7 @@ struct Facets {
 
 AlphaPicture PaintRock(int kind) {
   const RockDesign& design = kDesigns[kind];
-  const RockColours& colours = kRockArcColours[kind];
+  const RockColours colours = ColoursOfKind(kind);
   PaintRandom random(0xA57E0000u + design.seed);
   const Outline outline(design, random);
   const GradientNoise noise(design.seed * 7919);

@@ -10,11 +10,5 @@
 
 inline constexpr int kRockKinds = 10;
 
-// The arc colours of each kind, the rock's own palette: A, then B.
-struct RockColours {
-  Rgb a, b;
-};
-extern const RockColours kRockArcColours[kRockKinds];
-
 // Kind 0..9, the picture "rock<kind + 1>" with its alpha.
 AlphaPicture PaintRock(int kind);
