@@ -22,4 +22,6 @@ struct DataFile {
   int32_t frameCount = 1;
   // A sprite strip with one more frame below the drawn ones: its collision mask.
   bool maskFrame = false;
+  // With exact false: the width as it stands all the same, only the height a least.
+  bool exactWidth = false;
 };

@@ -100,6 +100,18 @@ TEST(PackCheck, EachBrokenFileFailsAloneWithTheReason) {
        [](const std::string& d) { fs::resize_file(d + "/coltab.dat", 65535); }, "65535 bytes, must be 65536"},
       {"not an MP3", "sfx/l1/walk.mp3", [](const std::string& d) { WriteText(d + "/sfx/l1/walk.mp3", "no sound"); },
        "not a readable MP3"},
+      {"alpha of another size", "level2/rock3a.tga",
+       [](const std::string& d) { WriteBlankTga(d + "/level2/rock3a.tga", 40, 40, kTgaGrey8); },
+       "40 x 40, must be the size of level2/rock3.tga"},
+      {"colour alpha", "level2/stargatea.tga",
+       [](const std::string& d) { WriteBlankTga(d + "/level2/stargatea.tga", 200, 200, kTgaTrueColour24); },
+       "the game reads type 3"},
+      {"wide panorama", "level2/background.tga",
+       [](const std::string& d) { WriteBlankTga(d + "/level2/background.tga", 2049, 1920, kTgaTrueColour24); },
+       "must be 2048 wide with at least 1915 rows"},
+      {"short panorama", "level2/background.tga",
+       [](const std::string& d) { WriteBlankTga(d + "/level2/background.tga", 2048, 1914, kTgaTrueColour24); },
+       "2048 x 1914, must be 2048 wide"},
       {"missing sound", "sfx/intro/cynel2.mp3", [](const std::string& d) { fs::remove(d + "/sfx/intro/cynel2.mp3"); },
        "missing"},
   };
@@ -158,6 +170,10 @@ TEST(PackTool, CommandsReportThroughTheirExitCodes) {
   EXPECT_EQ(run(tool + " show " + BuiltPack() + "/text.tga " + png), 0);
   EXPECT_EQ(ReadAll(png).substr(1, 3), "PNG");
   EXPECT_EQ(run(tool + " show " + broken + "/coltab.dat " + png + ".2"), 1);
+  EXPECT_EQ(run(tool + " preview-sky " + BuiltPack() + " " + png + ".sky 3"), 0);
+  EXPECT_EQ(ReadAll(png + ".sky").substr(1, 3), "PNG");
+  fs::remove(broken + "/level2/background.tga");
+  EXPECT_EQ(run(tool + " preview-sky " + broken + " " + png + ".sky2"), 1);
   EXPECT_EQ(run(tool + " frobnicate"), 2);
 }
 

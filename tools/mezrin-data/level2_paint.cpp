@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
-#include <cstdio>
 #include <thread>
 
-#include "gfxlib/image_writers.h"
 #include "pack_files.h"
 
 Rgb Mix(const Rgb& a, const Rgb& b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
@@ -127,32 +125,20 @@ void PaintRows(int rows, const std::function<void(int)>& paintRow) {
   for (std::thread& t : threads) t.join();
 }
 
-namespace {
-
-bool Save(const std::string& packDir, const char* relative, const Image& image, TgaLayout layout) {
-  const std::string path = PreparePackFile(packDir, relative);
-  if (path.empty()) return false;
-  if (WriteTga(path, image, layout)) return true;
-  std::fprintf(stderr, "mezrin-data: cannot write %s\n", path.c_str());
-  return false;
-}
-
-}  // namespace
-
-bool SaveColourPicture(const std::string& packDir, const char* relative, const ColourCanvas& canvas) {
+bool SaveColourPicture(const std::string& packDir, const DataFile& file, const ColourCanvas& canvas) {
   Image image;
   image.format = 2;
   image.width = canvas.width;
   image.height = canvas.height;
   image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(canvas.words.data()));
-  return Save(packDir, relative, image, kTgaTrueColour24);
+  return WritePackPicture(packDir, file, image);
 }
 
-bool SaveGreyPicture(const std::string& packDir, const char* relative, const GreyCanvas& canvas) {
+bool SaveGreyPicture(const std::string& packDir, const DataFile& file, const GreyCanvas& canvas) {
   Image image;
   image.format = 1;
   image.width = canvas.width;
   image.height = canvas.height;
   image.pixels = const_cast<uint8_t*>(canvas.bytes.data());
-  return Save(packDir, relative, image, kTgaGrey8);
+  return WritePackPicture(packDir, file, image);
 }

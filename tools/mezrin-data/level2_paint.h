@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data_files.h"
+
 struct Rgb {
   float r = 0, g = 0, b = 0;
 };
@@ -85,7 +87,7 @@ AlphaPicture CropToAlpha(const AlphaPicture& picture, int border);
 // however the rows are shared out.
 void PaintRows(int rows, const std::function<void(int)>& paintRow);
 
-// Writes the canvas as a 24-bit (colour) or 8-bit grey TGA below the pack
-// directory; false with a message on standard error when it cannot.
-bool SaveColourPicture(const std::string& packDir, const char* relative, const ColourCanvas& canvas);
-bool SaveGreyPicture(const std::string& packDir, const char* relative, const GreyCanvas& canvas);
+// Writes the canvas where the scene's description puts it, as the kind of TGA
+// it names; false with a message on standard error when it cannot.
+bool SaveColourPicture(const std::string& packDir, const DataFile& file, const ColourCanvas& canvas);
+bool SaveGreyPicture(const std::string& packDir, const DataFile& file, const GreyCanvas& canvas);

@@ -10,15 +10,15 @@
 namespace {
 
 bool SavePair(const std::string& packDir, int32_t colour, const AlphaPicture& picture) {
-  return SaveColourPicture(packDir, kLevel2Files[colour].name, picture.colour) &&
-         SaveGreyPicture(packDir, kLevel2Files[Level2AlphaOf(colour)].name, picture.alpha);
+  return SaveColourPicture(packDir, kLevel2Files[colour], picture.colour) &&
+         SaveGreyPicture(packDir, kLevel2Files[Level2AlphaOf(colour)], picture.alpha);
 }
 
 }  // namespace
 
 bool BuildLevel2Pictures(const std::string& packDir) {
-  if (!SaveColourPicture(packDir, kLevel2Files[kLevel2Background].name, PaintPanorama())) return false;
-  if (!SaveGreyPicture(packDir, kLevel2Files[kLevel2BackgroundAlpha].name, PaintSkyWeights())) return false;
+  if (!SaveColourPicture(packDir, kLevel2Files[kLevel2Background], PaintPanorama())) return false;
+  if (!SaveGreyPicture(packDir, kLevel2Files[kLevel2BackgroundAlpha], PaintSkyWeights())) return false;
   for (int kind = 0; kind < kRockKinds; ++kind)
     if (!SavePair(packDir, kLevel2Rock1 + kind, PaintRock(kind))) return false;
   return SavePair(packDir, kLevel2StargateGlow, PaintGateGlow()) && SavePair(packDir, kLevel2Stargate, PaintGate());

@@ -234,12 +234,12 @@ AlphaPicture PaintRock(int kind) {
           break;
         case Surface::kVeined: {
           base = colours.a * (0.6f + 0.6f * mottle);
-          const float vein = SmoothStep(0.86f, 0.97f, noise.Ridged(ux * 1.8f - 3, uy * 1.8f + 2, 4));
+          const float vein = SmoothStep(0.8f, 0.94f, noise.Ridged(ux * 1.8f - 3, uy * 1.8f + 2, 4));
           base = Mix(base, colours.b, vein);
           break;
         }
         case Surface::kLava:
-          base = colours.a * (0.18f + 0.14f * mottle) + Rgb{20, 12, 12};
+          base = colours.a * (0.16f + 0.14f * mottle) + Rgb{16, 4, 2};
           break;
       }
       Rgb c = base * (0.35f + 0.8f * diffuse) * (1 - 0.45f * rim);
@@ -252,10 +252,13 @@ AlphaPicture PaintRock(int kind) {
       }
       if (design.surface == Surface::kLava) {
         // Cracks glow from inside, brightest where they are widest; unlit by the sun.
-        const float crack = SmoothStep(0.82f, 0.96f, noise.Ridged(ux * 2.4f + 5, uy * 2.4f, 4));
-        const float heat = SmoothStep(0.9f, 0.99f, noise.Ridged(ux * 2.4f + 5, uy * 2.4f, 4));
-        c = Mix(c, colours.a, crack * (1 - rim * 0.5f));
-        c = Mix(c, colours.b, heat * 0.8f);
+        const float ridge = noise.Ridged(ux * 2.0f + 5, uy * 2.0f, 4);
+        const float warm = SmoothStep(0.55f, 0.8f, ridge);
+        const float crack = SmoothStep(0.72f, 0.88f, ridge);
+        const float heat = SmoothStep(0.86f, 0.97f, ridge);
+        c = c + colours.a * (0.3f * warm);
+        c = Mix(c, colours.a, crack * (1 - rim * 0.4f));
+        c = Mix(c, colours.b, heat * 0.85f);
       }
       picture.colour.At(x, y) = ToWord(c);
       picture.alpha.At(x, y) = ToByte(255 * alpha);

@@ -63,7 +63,7 @@ bool CheckTgaHeader(const std::string& path, long size, bool colour, std::string
 
 // A TGA is checked against the description before the game's reader sees it;
 // a JPEG is only read, since the game takes any JPEG the library decodes.
-CheckResult CheckPicture(const DataFile& file) {
+CheckResult CheckPicture(const DataFile& file, long* foundWidth, long* foundHeight) {
   CheckResult result{file.name, false, ""};
   const std::string path = MapDataPath(GamePath(file.name));
   long size = 0;
@@ -78,9 +78,13 @@ CheckResult CheckPicture(const DataFile& file) {
   }
   const long width = image.width, height = image.height;
   ImageFree(&image);
+  *foundWidth = width;
+  *foundHeight = height;
   result.detail = Format("%ld x %ld", width, height);
   if (!PictureSizeFits(file, width, height)) {
-    result.detail += Format(file.exact ? ", must be %ld x %ld" : ", must be at least %ld x %ld", file.width, file.height);
+    result.detail += file.exact        ? Format(", must be %ld x %ld", file.width, file.height)
+                     : file.exactWidth ? Format(", must be %ld wide with at least %ld rows", file.width, file.height)
+                                       : Format(", must be at least %ld x %ld", file.width, file.height);
     return result;
   }
   result.ok = true;
@@ -99,9 +103,11 @@ std::string StripLayout(const DataFile& file) {
 
 CheckResult CheckSoundFile(const std::string& file, const std::string& gamePath);
 
-CheckResult CheckDataFile(const DataFile& file) {
+// foundWidth and foundHeight: the picture's size once it could be read, else -1.
+CheckResult CheckDataFile(const DataFile& file, long* foundWidth, long* foundHeight) {
+  *foundWidth = *foundHeight = -1;
   if (file.kind == DataKind::kMp3) return CheckSoundFile(file.name, GamePath(file.name));
-  CheckResult result = CheckPicture(file);
+  CheckResult result = CheckPicture(file, foundWidth, foundHeight);
   if (!result.ok && result.detail.find("must be") != std::string::npos) result.detail += StripLayout(file);
   return result;
 }
@@ -138,20 +144,41 @@ CheckResult CheckSound(const SoundFile& sound) {
   return CheckSoundFile(file, sound.path);
 }
 
+// The game merges an alpha picture into its colour picture only when both
+// have the same size (else the picture shows without alpha), so a pair that
+// differs fails on the alpha's line.
+void CheckAlphaSizes(const PackScene& scene, const std::vector<long>& widths, const std::vector<long>& heights,
+                     CheckResult* results) {
+  for (size_t i = 0; i < scene.count; ++i) {
+    const int32_t alpha = scene.alphaOf(static_cast<int32_t>(i));
+    if (alpha < 0 || static_cast<size_t>(alpha) >= scene.count || !results[i].ok || !results[alpha].ok) continue;
+    if (widths[i] == widths[alpha] && heights[i] == heights[alpha]) continue;
+    results[alpha].ok = false;
+    results[alpha].detail += ", must be the size of " + std::string(scene.files[i].name) +
+                             Format(" (%ld x %ld)", widths[i], heights[i]);
+  }
+}
+
 }  // namespace
 
 void CheckDataFiles(const std::string& packDir, const DataFile* files, size_t count,
                     std::vector<CheckResult>* results) {
   SetDataDirectory(packDir);
-  for (size_t i = 0; i < count; ++i) results->push_back(CheckDataFile(files[i]));
+  long width, height;
+  for (size_t i = 0; i < count; ++i) results->push_back(CheckDataFile(files[i], &width, &height));
 }
 
 bool CheckPack(const std::string& packDir, std::vector<CheckResult>* results) {
   results->clear();
   SetDataDirectory(packDir);
   results->push_back(CheckColourTable());
-  for (const PackScene& scene : kPackScenes)
-    for (size_t i = 0; i < scene.count; ++i) results->push_back(CheckDataFile(scene.files[i]));
+  for (const PackScene& scene : kPackScenes) {
+    const size_t first = results->size();
+    std::vector<long> widths(scene.count), heights(scene.count);
+    for (size_t i = 0; i < scene.count; ++i)
+      results->push_back(CheckDataFile(scene.files[i], &widths[i], &heights[i]));
+    if (scene.alphaOf != nullptr) CheckAlphaSizes(scene, widths, heights, results->data() + first);
+  }
   for (const SoundFile& sound : kSoundTable) results->push_back(CheckSound(sound));
   bool ok = true;
   for (const CheckResult& r : *results) ok = ok && r.ok;

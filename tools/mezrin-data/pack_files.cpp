@@ -18,7 +18,8 @@ std::string PreparePackFile(const std::string& packDir, const std::string& relat
 }
 
 bool PictureSizeFits(const DataFile& file, int width, int height) {
-  return file.exact ? width == file.width && height == file.height : width >= file.width && height >= file.height;
+  if (file.exact) return width == file.width && height == file.height;
+  return (file.exactWidth ? width == file.width : width >= file.width) && height >= file.height;
 }
 
 bool WritePackPicture(const std::string& packDir, const DataFile& file, const Image& image) {

@@ -7,15 +7,20 @@
 
 #include "core/data_files.h"
 #include "scenes/intro/intro_files.h"
+#include "scenes/level2/level2_files.h"
 #include "shell/shell_files.h"
 
 struct PackScene {
   const char* name;
   const DataFile* files;
   size_t count;
+  // The alpha picture of file i that must have its size, or -1; none where no
+  // file of the scene has one.
+  int32_t (*alphaOf)(int32_t) = nullptr;
 };
 
 inline constexpr PackScene kPackScenes[] = {
     {"shell", kShellFiles, std::size(kShellFiles)},
     {"intro", kIntroFiles, std::size(kIntroFiles)},
+    {"level2", kLevel2Files, std::size(kLevel2Files), Level2AlphaOf},
 };

@@ -25,7 +25,7 @@ inline constexpr int32_t kPanoramaWidth = 2048;
 inline constexpr int32_t kPanoramaMinRows = 1915;
 
 inline constexpr DataFile kLevel2Files[kLevel2FileCount] = {
-    {"level2/background.tga", DataKind::kTgaColour, kPanoramaWidth, kPanoramaMinRows, false},
+    {"level2/background.tga", DataKind::kTgaColour, kPanoramaWidth, kPanoramaMinRows, false, 0, 0, 1, false, true},
     {"level2/backgrounda.tga", DataKind::kTgaGrey, 800, 600, true},
     {"level2/rock1.tga", DataKind::kTgaColour, 1, 1, false},
     {"level2/rock2.tga", DataKind::kTgaColour, 1, 1, false},
