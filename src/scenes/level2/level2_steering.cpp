@@ -17,11 +17,6 @@ namespace {
 // atan in radians to 512ths of a turn, so that a right angle gives 127.
 constexpr double kAngleSteps = 80.8507080078125;
 
-// The sound library takes a byte; a thrust beyond 50 would wrap round.
-uint8_t ThrusterVolume(float size) {
-  return static_cast<uint8_t>(std::clamp(SaturatingTrunc(2.0f * size), 0, 100));
-}
-
 void SteerRotateAndThrust(int64_t px, int64_t py, int64_t cx, int64_t cy) {
   // The left turn starts at the dead zone's edge, the right one only after it.
   if (px < cx - 8)
@@ -60,6 +55,11 @@ void StartThruster(SoundId playing, SoundId other, float size) {
 }
 
 }  // namespace
+
+// The sound library takes a byte; a thrust beyond 50 would wrap round.
+uint8_t ThrusterVolume(float size) {
+  return static_cast<uint8_t>(std::clamp(SaturatingTrunc(2.0f * size), 0, 100));
+}
 
 int32_t SteeringStyle() { return Options.steering; }
 

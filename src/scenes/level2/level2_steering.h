@@ -14,5 +14,8 @@ void SteerShip();
 // The forward or reverse thruster loop for the thrust, at its pitch and volume.
 void UpdateThrusterSounds(float thrust);
 
+// The thruster loop's volume for a thrust of this size, 0..100.
+uint8_t ThrusterVolume(float size);
+
 // 0 rotate-and-thrust, 1 point-to-fly: the start-up setting.
 int32_t SteeringStyle();
