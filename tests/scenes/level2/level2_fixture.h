@@ -61,6 +61,16 @@ inline void SeedForNext(int value) {
   SeedRandom((next - 2531011u) * inverse);
 }
 
+// How many NextRandom values were drawn between two generator states, or -1.
+inline int DrawsBetweenStates(uint32_t before, uint32_t after, int limit = 4096) {
+  uint32_t state = before;
+  for (int n = 0; n <= limit; ++n) {
+    if (state == after) return n;
+    state = state * 214013u + 2531011u;
+  }
+  return -1;
+}
+
 // The sphere table and its sky pixels are large and slow to build: once per program.
 inline uint32_t* SharedSphereTable() {
   static std::vector<uint32_t> table = [] {
@@ -79,6 +89,7 @@ class Level2Test : public testing::Test {
     savedTable_ = ColourTable;
     table_ = BlendTable();
     ColourTable = table_.data();
+    InitRowOffsets();
     Level2 = Level2State{};
     Level2Pictures = Level2Images{};
     Control = ControlBlock{};
