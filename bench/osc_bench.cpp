@@ -58,6 +58,7 @@ void BM_PathScopeFrameOfCues(benchmark::State& state) {
       SendSoundCue("oscisound_x", static_cast<float>(i));
       SendSoundCue("oscisound_y", static_cast<float>(i));
     }
+    EndPeerFrame();
   }
   state.SetItemsProcessed(state.iterations() * 2000);
   ClosePeers();

@@ -41,6 +41,21 @@ bool IsCoordinateCue(const char* name) {
   return std::strcmp(name, "oscisound_x") == 0 || std::strcmp(name, "oscisound_y") == 0;
 }
 
+// Whether this pass's coordinate cues go out, decided at the first of them:
+// while the link is behind they would be dropped anyway, so they are not even built.
+enum class CoordinateFate { kUndecided, kSend, kSkip };
+CoordinateFate gCoordinateFate = CoordinateFate::kUndecided;
+int32_t gSkippedCoordinates = 0;
+
+bool SkipCoordinateCue(const char* name) {
+  if (gSound.batchSender == nullptr || !IsCoordinateCue(name)) return false;
+  if (gCoordinateFate == CoordinateFate::kUndecided)
+    gCoordinateFate = gSoundLink.Behind() ? CoordinateFate::kSkip : CoordinateFate::kSend;
+  if (gCoordinateFate == CoordinateFate::kSend) return false;
+  ++gSkippedCoordinates;
+  return true;
+}
+
 void Deliver(Peer* peer, bool droppable) {
   if (peer->batchSender == nullptr) {
     SendPacket(&peer->sender, &peer->packet);
@@ -106,7 +121,11 @@ void ClosePeers() {
   gSoundLink.Close();
 }
 
-void EndPeerFrame() { gSoundLink.QueueFrame(&gSound.frame); }
+void EndPeerFrame() {
+  gSoundLink.QueueFrame(&gSound.frame, gSkippedCoordinates);
+  gCoordinateFate = CoordinateFate::kUndecided;
+  gSkippedCoordinates = 0;
+}
 
 bool FlushPeers(int32_t timeoutMs) {
   EndPeerFrame();
@@ -143,6 +162,7 @@ void SendSoundCue(const char* name, float value) {
     SetLocalCueVolume(name, value);
     return;
   }
+  if (SkipCoordinateCue(name)) return;
   SendFloat(&gSound, "/mezrin/level1/", name, value);
 }
 

@@ -48,6 +48,26 @@ struct UdpBatchSender::Link {
   uint64_t dropRunFrames = 0;
   uint64_t dropRunDatagrams = 0;
 
+  // A frame lost its droppable datagrams; called with the lock held.
+  void NoteDropped(uint64_t datagrams) {
+    ++stats.framesDropped;
+    stats.datagramsDropped += datagrams;
+    if (!dropping) TraceLog("UdpBatchSender->QueueFrame: peer behind, dropping whole frames of coordinate cues");
+    dropping = true;
+    ++dropRunFrames;
+    dropRunDatagrams += datagrams;
+  }
+
+  // A frame's droppable datagrams went out; called with the lock held.
+  void NoteKept() {
+    if (!dropping) return;
+    TraceLog("UdpBatchSender->QueueFrame: peer caught up after %llu dropped frames (%llu cues)",
+             static_cast<unsigned long long>(dropRunFrames), static_cast<unsigned long long>(dropRunDatagrams));
+    dropping = false;
+    dropRunFrames = 0;
+    dropRunDatagrams = 0;
+  }
+
   bool WaitingHoldsDroppable() const {
     for (const DatagramBatch& b : waiting)
       if (b.droppableCount > 0) return true;
@@ -171,29 +191,20 @@ bool UdpBatchSender::Behind() const {
   return link_->WaitingHoldsDroppable();
 }
 
-void UdpBatchSender::QueueFrame(DatagramBatch* batch) {
+void UdpBatchSender::QueueFrame(DatagramBatch* batch, int32_t skipped) {
   Link& link = *link_;
-  if (batch->ends.empty()) return;
+  if (batch->ends.empty() && skipped == 0) return;
   std::unique_lock<std::mutex> lock(link.mutex);
   if (link.socket < 0) {
     link.stats.sendFailures += batch->ends.size();
     ClearBatch(batch);
   } else {
-    if (batch->droppableCount > 0 && link.WaitingHoldsDroppable()) {
-      int32_t dropped = DropDroppable(batch);
-      ++link.stats.framesDropped;
-      link.stats.datagramsDropped += static_cast<uint64_t>(dropped);
-      if (!link.dropping) TraceLog("UdpBatchSender->QueueFrame: peer behind, dropping whole frames of coordinate cues");
-      link.dropping = true;
-      ++link.dropRunFrames;
-      link.dropRunDatagrams += static_cast<uint64_t>(dropped);
-    } else if (batch->droppableCount > 0 && link.dropping) {
-      TraceLog("UdpBatchSender->QueueFrame: peer caught up after %llu dropped frames (%llu cues)",
-               static_cast<unsigned long long>(link.dropRunFrames),
-               static_cast<unsigned long long>(link.dropRunDatagrams));
-      link.dropping = false;
-      link.dropRunFrames = 0;
-      link.dropRunDatagrams = 0;
+    if (skipped > 0) {
+      link.NoteDropped(static_cast<uint64_t>(skipped) + static_cast<uint64_t>(DropDroppable(batch)));
+    } else if (batch->droppableCount > 0 && link.WaitingHoldsDroppable()) {
+      link.NoteDropped(static_cast<uint64_t>(DropDroppable(batch)));
+    } else if (batch->droppableCount > 0) {
+      link.NoteKept();
     }
     if (!batch->ends.empty()) {
       ++link.stats.framesQueued;

@@ -36,9 +36,11 @@ class UdpBatchSender {
   // True when a frame's droppable datagrams would be left out if the frame
   // were queued now: the caller may then not build them at all.
   bool Behind() const;
-  // Takes the batch's datagrams (the batch is emptied for reuse). Traces when
-  // dropping starts and ends, and the sends that failed since the last call.
-  void QueueFrame(DatagramBatch* batch);
+  // Takes the batch's datagrams (the batch is emptied for reuse). `skipped`
+  // droppable datagrams of the frame were never built because the link was
+  // behind; they count as dropped with the frame. Traces when dropping starts
+  // and ends, and the sends that failed since the last call.
+  void QueueFrame(DatagramBatch* batch, int32_t skipped = 0);
   // Waits until everything queued is sent, at most timeoutMs; true when it was.
   bool Flush(int32_t timeoutMs);
   // Sends what is queued (bounded wait), stops the thread, closes the socket.

@@ -120,6 +120,7 @@ TEST(SoundPeer, OnlyTheCoordinateCuesOfAFrameAreDroppable) {
   Control.controlMode = kControlInstallation;
   ClosePeers();
   OpenPeers();
+  const BatchSendStats before = SoundPeerLink().Stats();
   SoundPeerLink().Hold(true);
   for (int frame = 0; frame < 2; ++frame) {
     SendSingleSound("cave", frame);
@@ -130,6 +131,8 @@ TEST(SoundPeer, OnlyTheCoordinateCuesOfAFrameAreDroppable) {
   }
   SoundPeerLink().Hold(false);
   ASSERT_TRUE(FlushPeers());
+  EXPECT_EQ(SoundPeerLink().Stats().framesDropped - before.framesDropped, 1u);
+  EXPECT_EQ(SoundPeerLink().Stats().datagramsDropped - before.datagramsDropped, 2u) << "the second frame's pair";
   std::vector<Bytes> want = {
       Str("/mezrin/level1/cave") + Int(0),          Str("/mezrin/level1/oscisound_x") + Float(0.25f),
       Str("/mezrin/level1/oscisound_y") + Float(0.5f), Str("/mezrin/level1/oscisound") + Float(0.75f),

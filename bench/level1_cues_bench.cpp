@@ -1,0 +1,232 @@
+// Level 1 in the installation: what the path scope and its cue stream cost the
+// frame, and whether the game holds its pass rate while the sound computer is
+// fed. A loopback peer on a thread of its own reads every datagram, as the
+// sound computer would.
+//
+//   level1_cues_bench [benchmark flags]      frame costs (Google Benchmark)
+//   level1_cues_bench --hold SECONDS         100 passes a second in real time,
+//                                            sweep and then replay, full trail
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/control_block.h"
+#include "core/data_path.h"
+#include "core/random.h"
+#include "osc/osc_options.h"
+#include "osc/outgoing.h"
+#include "osc/peers.h"
+#include "scenes/level1/level1.h"
+#include "scenes/level1/level1_scope.h"
+#include "scenes/level1/level1_state.h"
+#include "shell/pass_pacer.h"
+
+namespace {
+
+// Reads everything that reaches its port until it is destroyed.
+class SoundPeer {
+ public:
+  SoundPeer() {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    int bytes = 8 << 20;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    socklen_t length = sizeof local;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
+    port_ = ntohs(local.sin_port);
+    reader_ = std::thread([this] { Read(); });
+  }
+  ~SoundPeer() {
+    stop_ = true;
+    reader_.join();
+    ::close(fd_);
+  }
+  int port() const { return port_; }
+  uint64_t received() const { return received_.load(); }
+
+ private:
+  void Read() {
+    constexpr int kBatch = 256;
+    std::vector<uint8_t> buffers(kBatch * 64);
+    std::vector<iovec> vectors(kBatch);
+    std::vector<mmsghdr> headers(kBatch);
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) != 1) continue;
+      for (int i = 0; i < kBatch; ++i) {
+        vectors[i] = {buffers.data() + i * 64, 64};
+        headers[i] = mmsghdr{};
+        headers[i].msg_hdr.msg_iov = &vectors[i];
+        headers[i].msg_hdr.msg_iovlen = 1;
+      }
+      int n = ::recvmmsg(fd_, headers.data(), kBatch, MSG_DONTWAIT, nullptr);
+      if (n > 0) received_ += static_cast<uint64_t>(n);
+    }
+  }
+
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<uint64_t> received_{0};
+  std::thread reader_;
+};
+
+// Level 1 started on the generated pack, the man standing by the scope, the
+// trail full of a wandering path through the whole building.
+void StartLevelWithFullTrail(int32_t armOff) {
+  static bool loaded = false;
+  if (!loaded) {
+    AllocateFrameBuffers();
+    Level1Load();
+    loaded = true;
+  }
+  SeedRandom(7);
+  Level1Start();
+  Level1State& s = Level1;
+  int32_t x = 1000, y = 700;
+  for (int32_t i = 0; i < kTrailCapacity; ++i) {
+    x = std::clamp(x + NextRandom() % 5 - 2, 0, 2047);
+    y = std::clamp(y + NextRandom() % 5 - 2, 0, 1499);
+    s.trail[i] = {x, y};
+  }
+  s.trailCount = kTrailCapacity;
+  s.armOff = armOff;
+  s.camX = 0;
+  s.camY = 0;
+  s.manWalk.x = 380;
+  s.manWalk.y = 330;
+}
+
+void OpenSoundPeer(int port) {
+  OscSettings.soundPort = port;
+  OscSettings.airJetPort = port;
+  Control.controlMode = kControlInstallation;
+  ClosePeers();
+  OpenPeers();
+}
+
+// The yardstick: one frame's copy, of memory that has been written.
+void BM_FrameMemcpy(benchmark::State& state) {
+  std::vector<uint32_t> from(kScreenPixels, 0x123456u), to(kScreenPixels, 1u);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kScreenPixels * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameMemcpy);
+
+// One pass of the level's own work in the installation: update, render and the
+// hand-over of the pass's cues. Arg 0: sweep; 1: replay after the arm-off.
+void BM_Level1InstallationFrame(benchmark::State& state) {
+  SoundPeer peer;
+  OpenSoundPeer(peer.port());
+  StartLevelWithFullTrail(static_cast<int32_t>(state.range(0)));
+  uint64_t before = SoundPeerLink().Stats().datagramsSent;
+  for (auto _ : state) {
+    Level1Update(10);
+    Level1Render();
+    EndPeerFrame();
+  }
+  FlushPeers();
+  BatchSendStats stats = SoundPeerLink().Stats();
+  state.counters["sent/frame"] = benchmark::Counter(static_cast<double>(stats.datagramsSent - before) /
+                                                    static_cast<double>(state.iterations()));
+  state.counters["dropped frames"] = static_cast<double>(stats.framesDropped);
+  Level1Stop();
+  ClosePeers();
+}
+BENCHMARK(BM_Level1InstallationFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Only the scope: clear, plot, the cues into the pass's batch and its hand-over.
+void BM_DrawScope(benchmark::State& state) {
+  SoundPeer peer;
+  OpenSoundPeer(peer.port());
+  StartLevelWithFullTrail(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) {
+    DrawScope();
+    EndPeerFrame();
+  }
+  FlushPeers();
+  Level1Stop();
+  ClosePeers();
+}
+BENCHMARK(BM_DrawScope)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The game's pass at 100 a second on the real clock, the way the headless
+// real-time run paces it: the level's update, render and step, the frame's
+// copy to a surface, the cues' hand-over, then the pacer.
+void Hold(const char* mode, int32_t armOff, double seconds) {
+  SoundPeer peer;
+  OpenSoundPeer(peer.port());
+  StartLevelWithFullTrail(armOff);
+  std::vector<uint32_t> surface(kScreenPixels);
+  PassPacer pacer(100);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const BatchSendStats first = SoundPeerLink().Stats();
+  const uint64_t receivedBefore = peer.received();
+  Clock::duration work{};
+  Clock::duration worst{};
+  int passes = 0;
+  auto last = start;
+  while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
+    const auto begin = Clock::now();
+    const int32_t elapsed = static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(begin - last).count());
+    last = begin;
+    Level1Update(elapsed);
+    Level1Render();
+    std::memcpy(surface.data(), FrameBuffer, kScreenPixels * sizeof(uint32_t));
+    Level1Step();
+    EndPeerFrame();
+    const auto spent = Clock::now() - begin;
+    work += spent;
+    worst = std::max(worst, spent);
+    ++passes;
+    pacer.WaitForNextPass();
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  FlushPeers();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const BatchSendStats stats = SoundPeerLink().Stats();
+  const double sentPerSecond = static_cast<double>(stats.datagramsSent - first.datagramsSent) / wall;
+  const double receivedPerSecond = static_cast<double>(peer.received() - receivedBefore) / wall;
+  std::printf("%-7s passes/s %6.1f (%.1f %% of 100)  own cost per pass %.2f ms (worst %.2f)  cues sent/s %9.0f  "
+              "received/s %9.0f  frames of coordinates dropped %llu of %d\n",
+              mode, passes / wall, passes / wall, std::chrono::duration<double, std::milli>(work).count() / passes,
+              std::chrono::duration<double, std::milli>(worst).count(), sentPerSecond, receivedPerSecond,
+              static_cast<unsigned long long>(stats.framesDropped - first.framesDropped), passes);
+  Level1Stop();
+  ClosePeers();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const char* data = std::getenv("MEZRIN_DATA")) SetDataDirectory(data);
+  if (argc == 3 && std::string(argv[1]) == "--hold") {
+    const double seconds = std::atof(argv[2]);
+    Hold("sweep", 0, seconds);
+    Hold("replay", 1, seconds);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
