@@ -76,15 +76,6 @@ int HeaderIndex(const std::string& name) {
   return -1;
 }
 
-// The pass number a damaged line starts with, when it has one.
-bool LeadingPass(const std::string& line, uint64_t* pass) {
-  size_t n = 0;
-  while (n < line.size() && line[n] >= '0' && line[n] <= '9') ++n;
-  if (n == 0 || n > 18 || n >= line.size() || line[n] != ' ') return false;
-  *pass = std::strtoull(line.substr(0, n).c_str(), nullptr, 10);
-  return true;
-}
-
 }  // namespace
 
 std::string DemoHeaderText(const DemoHeader& h) {
@@ -150,8 +141,7 @@ DemoReadResult ReadDemo(const std::string& text, KeyNameResolver resolve, Demo* 
     if (!seen[i]) return refuse(std::string("the header has no '") + kHeaderNames[i] + "' line");
 
   // The body: every line before the first damaged one is good, and lines come
-  // in pass order, so every pass before the damaged line's (when it still
-  // shows one) or before the last good line's pass is whole.
+  // in pass order, so every pass before the last good line's pass is whole.
   bool anyEvent = false;
   uint64_t lastPass = 0;
   auto cutShort = [&](uint64_t wholePasses, const std::string& why) {
@@ -180,12 +170,9 @@ DemoReadResult ReadDemo(const std::string& text, KeyNameResolver resolve, Demo* 
       good = false;
       why = "pass " + std::to_string(e.pass) + " after pass " + std::to_string(lastPass);
     }
-    if (!good) {
-      uint64_t pass = 0;
-      uint64_t wholePasses = passesBeforeLast();
-      if (LeadingPass(line, &pass) && (!anyEvent || pass >= lastPass)) wholePasses = pass;
-      return cutShort(wholePasses, where + ": " + why);
-    }
+    // The damaged line's own pass number cannot be trusted, and it may have
+    // been one more event of the last good line's pass.
+    if (!good) return cutShort(passesBeforeLast(), where + ": " + why);
     if (blank) continue;
     anyEvent = true;
     lastPass = e.pass;

@@ -47,7 +47,7 @@ DemoPlaybackResult PrepareDemoPlayback(KeyNameResolver resolve, std::string* err
     *error = "demo " + gFile + " refused: " + demo.problem;
     return kPlaybackRefused;
   }
-  uint64_t pack = HashDataPack(DataDirectory());
+  uint64_t pack = HashGamePack();
   if (demo.header.pack != pack) {
     *error = "demo " + gFile + " refused: it was recorded with another data pack (" + Hex(demo.header.pack) +
              ", this one is " + Hex(pack) + " in " + DataDirectory() + ")";

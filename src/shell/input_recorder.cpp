@@ -47,7 +47,7 @@ bool StartInputRecording(std::string* error) {
   header.startScene = Options.startScene;
   header.autoplay = Options.autoplay;
   header.attractAfter = Options.attractAfter;
-  header.pack = HashDataPack(DataDirectory());
+  header.pack = HashGamePack();
   std::fputs(DemoHeaderText(header).c_str(), gRecording);
   gJoystickKnown = false;
   SetLinkDatagramTap(RecordDatagram);

@@ -1,53 +1,52 @@
 #include "shell/pack_hash.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
+#include "audio/sound_list.h"
+#include "core/data_path.h"
 #include "core/frame_hash.h"
+#include "scenes/intro/intro_files.h"
+#include "scenes/level1/level1_files.h"
+#include "scenes/level2/level2_files.h"
+#include "shell/shell_files.h"
 
 namespace {
 
-void ListFiles(const std::string& root, const std::string& relative, std::vector<std::string>* files) {
-  std::string path = relative.empty() ? root : root + "/" + relative;
-  DIR* dir = opendir(path.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> names;
-  while (dirent* entry = readdir(dir))
-    if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-  closedir(dir);
-  for (const std::string& name : names) {
-    std::string inner = relative.empty() ? name : relative + "/" + name;
-    struct stat st;
-    if (stat((root + "/" + inner).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode))
-      ListFiles(root, inner, files);
-    else if (S_ISREG(st.st_mode))
-      files->push_back(inner);
-  }
+template <size_t N>
+void AddTable(const DataFile (&table)[N], std::vector<std::string>* names) {
+  for (const DataFile& file : table) names->push_back(file.name);
 }
 
 }  // namespace
 
-uint64_t HashDataPack(const std::string& directory) {
-  std::vector<std::string> files;
-  ListFiles(directory, "", &files);
-  // Directory order is the file system's; the value must not depend on it.
-  std::sort(files.begin(), files.end());
+std::vector<std::string> GamePackFiles() {
+  std::vector<std::string> names = {"coltab.dat"};
+  AddTable(kShellFiles, &names);
+  AddTable(kIntroFiles, &names);
+  AddTable(kLevel1Files, &names);
+  AddTable(kLevel2Files, &names);
+  for (const SoundListEntry& sound : kSoundList)
+    names.push_back(std::string("sfx/") + sound.folder + "/" + sound.name + ".mp3");
+  return names;
+}
+
+uint64_t HashPackFiles(const std::string& directory, const std::vector<std::string>& names) {
   uint64_t h = HashBytes("mezrin pack", 11);
   std::vector<uint8_t> bytes;
-  for (const std::string& name : files) {
+  for (const std::string& name : names) {
     h = HashBytes(name.data(), name.size() + 1, h);  // with its zero, so "ab"+"c" differs from "a"+"bc"
-    bytes.clear();
-    if (FILE* f = std::fopen((directory + "/" + name).c_str(), "rb")) {
-      uint8_t block[65536];
-      for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.insert(bytes.end(), block, block + n);
-      std::fclose(f);
+    FILE* f = std::fopen((directory + "/" + name).c_str(), "rb");
+    if (f == nullptr) {
+      h = HashBytes(nullptr, 0, ~h);  // unlike an empty file, which hashes nothing with h itself
+      continue;
     }
+    bytes.clear();
+    uint8_t block[65536];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.insert(bytes.end(), block, block + n);
+    std::fclose(f);
     h = HashBytes(bytes.data(), bytes.size(), h);
   }
   return h;
 }
+
+uint64_t HashGamePack() { return HashPackFiles(DataDirectory(), GamePackFiles()); }
