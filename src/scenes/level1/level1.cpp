@@ -84,6 +84,7 @@ void ResetLevel1World() {
   s.appleEaten = 0;
   s.armOff = 0;
   s.armOffTimer = 0;
+  s.armOffShift = 0;
   s.launchTimer = 0;
   s.rocketDy = 0;
   std::copy(std::begin(kMaskEnabledStart), std::end(kMaskEnabledStart), s.maskEnabled);

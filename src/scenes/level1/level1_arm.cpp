@@ -1,5 +1,6 @@
 #include "scenes/level1/level1_arm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -49,14 +50,10 @@ void Knock(int32_t up, int32_t side) {
   for (int32_t i = 0; i < std::abs(side) && !BodyInSolid(man.x + step, man.y); ++i) man.x += step;
 }
 
-// The camera jump of the switch-off, held inside the camera's range; the
-// man moves by what the camera really moved, so he keeps his world position.
+// The man moves against the view, so he keeps his world position.
 void ShiftView(int32_t by) {
-  int64_t camX = int64_t{Level1.camX} + by;
-  if (camX > CameraMaxX()) camX = CameraMaxX();
-  if (camX < 0) camX = 0;
-  Level1.manWalk.x -= static_cast<float>(camX - Level1.camX);
-  Level1.camX = static_cast<int32_t>(camX);
+  Level1.camX += by;
+  Level1.manWalk.x -= static_cast<float>(by);
 }
 
 }  // namespace
@@ -71,7 +68,9 @@ void ArmOffTrigger() {
   Level1.armOff = 1;
   Level1.maskEnabled[kMaskArmSteps] = 1;  // the steps are solid from this moment
   SendSingleSound("singlesound", kCueArmOff);
-  ShiftView(kArmOffView);
+  // The jump to the right stays inside the camera's range.
+  Level1.armOffShift = std::clamp(CameraMaxX() - Level1.camX, 0, kArmOffView);
+  ShiftView(Level1.armOffShift);
   Level1.cameraLocked = 1;
 }
 
@@ -99,7 +98,8 @@ void StepArm(int32_t elapsed) {
   if (t == 0) return;
   const int64_t left = int64_t{t} - elapsed;
   if (left <= 0) {
-    ShiftView(-kArmOffView);
+    ShiftView(-Level1.armOffShift);
+    Level1.armOffShift = 0;
     Level1.armOffTimer = 0;
     Level1.cameraLocked = 0;
   } else {

@@ -104,6 +104,9 @@ struct Level1State {
   int32_t armOff = 0;
   int32_t armOffTimer = 0;
   float armSaved[kArmJointCount] = {};  // kept
+  // How far the view really jumped at the switch-off (less than 300 only in
+  // a world too narrow for the whole jump); the same distance takes it back.
+  int32_t armOffShift = 0;
   int32_t launchTimer = 0;
   int32_t rocketDy = 0;
   int32_t maskEnabled[kMovingMaskCount] = {kMaskEnabledStart[0], kMaskEnabledStart[1], kMaskEnabledStart[2],

@@ -91,6 +91,18 @@ class Level1Test : public testing::Test {
     }
   }
 
+  // The man's top-left at a world position, through the camera.
+  void PlaceManInWorld(float wx, float wy) {
+    PlaceMan(wx - static_cast<float>(Level1.camX), wy - static_cast<float>(Level1.camY));
+  }
+  float ManWorldX() const { return static_cast<float>(Level1.camX) + Level1.manWalk.x; }
+  float ManWorldY() const { return static_cast<float>(Level1.camY) + Level1.manWalk.y; }
+  // The level's own world size, with the camera where Level1Start puts it.
+  void MakeFullWorld() {
+    MakeWorld(kLevel1WorldWidth, kLevel1WorldHeight);
+    ResetLevel1World();
+  }
+
   // A picture for a sprite: its drawn frames filled with `drawn`, its mask frame with `mask`.
   void GiveSpriteAPicture(SceneSprite* sprite, TestWords* words, uint32_t drawn, uint32_t mask) {
     const int frames = sprite->frameCount + sprite->hasMask;
