@@ -26,16 +26,19 @@ AlphaPicture PaintGateGlow() {
       Polar(x, y, kGlowSize, &r, &a);
       const float t = r / edge;
       if (t >= 1) continue;
-      // Eight rays, long and short by turns, so its turning shows.
-      const float rays = std::pow(std::fabs(std::cos(a * 4)), 14.0f) * (0.55f + 0.45f * std::cos(a * 8 + kPi) * 0.0f + 0.45f * (std::cos(a * 4) > 0 ? 1 : 0.4f));
-      const float fade = 1 - SmoothStep(0.6f, 1.0f, t);
-      const float core = std::exp(-t * t * 30);
-      const float halo = std::exp(-t * 4.5f);
-      const float ray = rays * std::exp(-t * 2.2f) * fade;
-      const float light = std::min(1.0f, core + 0.55f * halo * fade + 0.7f * ray);
-      const Rgb colour = Mix(Mix(Rgb{40, 70, 255}, Rgb{120, 200, 255}, std::min(1.0f, halo * 1.3f)), Rgb{255, 255, 255}, core);
+      // Eight rays, long and short by turns, so its turning shows; wide and
+      // soft, since the open gate's glow is drawn up to twelve times larger.
+      const float spoke = std::pow(std::fabs(std::cos(a * 4)), 6.0f);
+      const float longRay = std::cos(a * 4) > 0 ? 1.0f : 0.0f;
+      const float ray = spoke * (longRay * std::exp(-t * 1.6f) + (1 - longRay) * std::exp(-t * 3.5f));
+      const float core = std::exp(-t * t * 14);
+      const float halo = std::exp(-t * 3.2f);
+      const float fade = 1 - SmoothStep(0.7f, 1.0f, t);
+      const float light = std::min(1.0f, core + (0.6f * halo + 0.55f * ray) * fade);
+      Rgb colour = Mix(Rgb{30, 120, 255}, Rgb{110, 230, 255}, std::min(1.0f, halo * 1.2f + ray * 0.5f));
+      colour = Mix(colour, Rgb{255, 255, 255}, core);
       picture.colour.At(x, y) = ToWord(colour);
-      picture.alpha.At(x, y) = ToByte(255 * light * (1 - SmoothStep(0.85f, 1.0f, t)));
+      picture.alpha.At(x, y) = ToByte(255 * light * fade);
     }
   return picture;
 }
@@ -67,6 +70,9 @@ AlphaPicture PaintGate() {
         const float lampDx = (seg - 0.5f) * r * 2 * kPi / segments, lampDy = (across - 0.5f) * (bandOuter - bandInner);
         const float lamp = std::exp(-(lampDx * lampDx + lampDy * lampDy) / 14);
         c = Mix(c, Rgb{255, 170, 60}, lamp);
+        // The event surface's light spills onto the metal's inner edge, so the
+        // edge is a gradient rather than a step when the ring is drawn large.
+        c = Mix(c, Rgb{150, 210, 255}, std::exp(-(r - bandInner) / 2.5f) * 0.8f);
         alpha = 1;
         // A pixel of soft edge on both sides.
         alpha *= std::min(1.0f, std::min(r - bandInner, bandOuter - r) + 0.5f);
@@ -83,7 +89,7 @@ AlphaPicture PaintGate() {
       if (r < bandInner) {
         // Inside: a bright rim of the event surface, then a slow spiral of
         // blue and violet light that thins towards the middle.
-        const float rim = std::exp(-(bandInner - r) / 4);
+        const float rim = std::exp(-(bandInner - r) / 6);
         const float spiral = 0.5f + 0.5f * std::sin(a * 3 + r * 0.09f + 2 * (noise.Fractal(x / 40.0f, y / 40.0f, 3) - 0.5f) * kPi);
         const float depth = r / bandInner;
         const Rgb swirl = Mix(Rgb{30, 20, 140}, Rgb{120, 90, 255}, spiral * depth);
