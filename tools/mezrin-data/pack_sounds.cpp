@@ -28,7 +28,7 @@ constexpr Recipe kRecipes[kPackSoundCount] = {
     {kSoundAirback, true, 2.0, PaintAirBack},
     {kSoundBounce, false, 0.4, PaintBounce},
     {kSoundGateopen, false, 3.0, PaintGateOpen},
-    {kSoundEnter, false, 3.0, PaintEnter},
+    {kSoundEnter, false, 0.78, PaintEnter},  // 1.72 s at the 20,000 Hz it is played at
     {kSoundWalk, false, 0.18, PaintWalk},
     {kSoundClimbup, false, 0.25, PaintClimbUp},
     {kSoundClimbdown, false, 0.25, PaintClimbDown},

@@ -205,7 +205,10 @@ void PaintGateOpen(SoundCanvas* c) {
 
 void PaintEnter(SoundCanvas* c) {
   // The ship flying into the gate. The game plays it at 20,000 Hz, a little
-  // under half speed, so it is made bright and quick and lands deep and long.
+  // under half speed, for the 1.7 s of the fly-in, and stops it when the
+  // intro starts; so it is made bright, quick and short (it lasts the fly-in
+  // at that rate), and lands as a deep rising rush that swells to the end of
+  // the zoom and has died away before it is cut.
   Phasor osc;
   NoiseSource noise(0xE47Eu);
   StateVariableFilter rush;
@@ -213,11 +216,11 @@ void PaintEnter(SoundCanvas* c) {
   for (int i = 0; i < c->Frames(); ++i) {
     const double t = FrameSeconds(i);
     const double x = t / length;
-    const double hz = 400.0 * std::pow(4.0, SmoothStep(x * 1.2));
+    const double hz = 400.0 * std::pow(4.0, SmoothStep(x));
     const double tone = 0.5 * SineWave(osc.Next(hz)) + 0.2 * SineWave(osc.Phase() * 3.0);
     const double air = rush.Process(noise.Next(), 500.0 + 6000.0 * SmoothStep(x), 2.0).band;
-    const double envelope = SmoothStep(t / 0.4) * (1.0 - SmoothStep((x - 0.7) / 0.3));
+    const double envelope = SmoothStep(t / 0.05) * (0.45 + 0.55 * SmoothStep(x / 0.7)) * (1.0 - SmoothStep((x - 0.72) / 0.26));
     c->out[i] = static_cast<float>((tone + 0.8 * air) * envelope);
   }
-  AddReverb(c, 2.0, 0.8, 0.3, 0.35);
+  AddReverb(c, 0.6, 0.7, 0.25, 0.3);
 }
