@@ -6,6 +6,8 @@
 //   level1_cues_bench [benchmark flags]      frame costs (Google Benchmark)
 //   level1_cues_bench --hold SECONDS         100 passes a second in real time,
 //                                            sweep and then replay, full trail
+//   level1_cues_bench --screenshots DIR      the scope in sweep and in replay,
+//                                            with the screens, as PNG
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -25,6 +27,7 @@
 #include "core/control_block.h"
 #include "core/data_path.h"
 #include "core/random.h"
+#include "gfxlib/image_writers.h"
 #include "osc/osc_options.h"
 #include "osc/outgoing.h"
 #include "osc/peers.h"
@@ -153,7 +156,9 @@ void BM_Level1InstallationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1InstallationFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Only the scope: clear, plot, the cues into the pass's batch and its hand-over.
+// Only the scope: clear, plot, the cues into the pass's batch and its
+// hand-over. The link is given time to catch up outside the measurement, so
+// that every frame's cues are built and queued.
 void BM_DrawScope(benchmark::State& state) {
   SoundPeer peer;
   OpenSoundPeer(peer.port());
@@ -161,7 +166,11 @@ void BM_DrawScope(benchmark::State& state) {
   for (auto _ : state) {
     DrawScope();
     EndPeerFrame();
+    state.PauseTiming();
+    FlushPeers(10000);
+    state.ResumeTiming();
   }
+  state.counters["dropped frames"] = static_cast<double>(SoundPeerLink().Stats().framesDropped);
   FlushPeers();
   Level1Stop();
   ClosePeers();
@@ -183,6 +192,8 @@ void Hold(const char* mode, int32_t armOff, double seconds) {
   const uint64_t receivedBefore = peer.received();
   Clock::duration work{};
   Clock::duration worst{};
+  Clock::duration workWhole{};  // the passes whose coordinates all went out
+  int whole = 0;
   int passes = 0;
   auto last = start;
   while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
@@ -193,8 +204,13 @@ void Hold(const char* mode, int32_t armOff, double seconds) {
     Level1Render();
     std::memcpy(surface.data(), FrameBuffer, kScreenPixels * sizeof(uint32_t));
     Level1Step();
+    const uint64_t droppedBefore = SoundPeerLink().Stats().framesDropped;
     EndPeerFrame();
     const auto spent = Clock::now() - begin;
+    if (SoundPeerLink().Stats().framesDropped == droppedBefore) {
+      workWhole += spent;
+      ++whole;
+    }
     work += spent;
     worst = std::max(worst, spent);
     ++passes;
@@ -206,13 +222,60 @@ void Hold(const char* mode, int32_t armOff, double seconds) {
   const BatchSendStats stats = SoundPeerLink().Stats();
   const double sentPerSecond = static_cast<double>(stats.datagramsSent - first.datagramsSent) / wall;
   const double receivedPerSecond = static_cast<double>(peer.received() - receivedBefore) / wall;
-  std::printf("%-7s passes/s %6.1f (%.1f %% of 100)  own cost per pass %.2f ms (worst %.2f)  cues sent/s %9.0f  "
-              "received/s %9.0f  frames of coordinates dropped %llu of %d\n",
-              mode, passes / wall, passes / wall, std::chrono::duration<double, std::milli>(work).count() / passes,
+  std::printf("%-7s passes/s %6.1f  own cost per pass %.2f ms (%.2f ms when all its cues went out; worst %.2f)  "
+              "cues sent/s %9.0f  received/s %9.0f  frames of coordinates dropped %llu of %d\n",
+              mode, passes / wall, std::chrono::duration<double, std::milli>(work).count() / passes,
+              whole > 0 ? std::chrono::duration<double, std::milli>(workWhole).count() / whole : 0.0,
               std::chrono::duration<double, std::milli>(worst).count(), sentPerSecond, receivedPerSecond,
               static_cast<unsigned long long>(stats.framesDropped - first.framesDropped), passes);
   Level1Stop();
   ClosePeers();
+}
+
+// A man's day in the building: along each floor, up a ladder, back along
+// the next, as the trail of a real run looks.
+void WalkTheBuilding() {
+  Level1State& s = Level1;
+  const int32_t floors[] = {1480, 1210, 950, 640, 330, 120};
+  int32_t n = 0;
+  auto add = [&](int32_t x, int32_t y) {
+    if (n < kTrailCapacity) s.trail[n++] = {x, y};
+  };
+  for (int32_t f = 0; f + 1 < 6; ++f) {
+    const bool right = f % 2 == 0;
+    for (int32_t i = 0; i < 1800; i += 2) add(right ? 100 + i : 1900 - i, floors[f] - (i / 40 % 5 == 0 ? (i % 40) / 4 : 0));
+    const int32_t ladder = right ? 1900 : 100;
+    for (int32_t y = floors[f]; y > floors[f + 1]; y -= 2) add(ladder, y);
+  }
+  s.trailCount = n;
+}
+
+bool Screenshots(const std::string& dir) {
+  AllocateFrameBuffers();
+  Level1Load();
+  SeedRandom(7);
+  Level1Start();
+  Control.controlMode = kControlKeyboard;
+  Level1State& s = Level1;
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      WalkTheBuilding();
+      s.camX = 0;
+      s.camY = 250;
+      s.manWalk.x = 390;
+      s.manWalk.y = 300;
+      Level1Update(10);
+      Level1Render();
+    }
+  };
+  frames(150);  // the screens have changed pictures a few times
+  bool ok = WritePng(dir + "/level1-scope-sweep.png", FrameBuffer, kScreenWidth, kScreenHeight);
+  s.armOff = 1;
+  s.cameraLocked = 0;
+  frames(60);
+  ok = ok && WritePng(dir + "/level1-scope-replay.png", FrameBuffer, kScreenWidth, kScreenHeight);
+  Level1Stop();
+  return ok;
 }
 
 }  // namespace
@@ -225,6 +288,7 @@ int main(int argc, char** argv) {
     Hold("replay", 1, seconds);
     return 0;
   }
+  if (argc == 3 && std::string(argv[1]) == "--screenshots") return Screenshots(argv[2]) ? 0 : 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
