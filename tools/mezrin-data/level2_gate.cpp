@@ -78,13 +78,13 @@ AlphaPicture PaintGate() {
         alpha *= std::min(1.0f, std::min(r - bandInner, bandOuter - r) + 0.5f);
       }
       if (r > bandOuter) {
-        // Outer glow.
+        // A soft blue glow round the outside, taking over from the metal's
+        // edge within a pixel.
         const float t = (r - bandOuter) / (outer - bandOuter);
-        const float glow = (1 - t) * (1 - t);
-        const Rgb g{60, 110, 255};
-        const float w = 1 - std::min(1.0f, std::max(0.0f, bandOuter + 0.5f - r + 1));
-        c = Mix(c, g, w);
-        alpha = std::max(alpha * (1 - w), glow * 0.8f * w + alpha * (1 - w));
+        const float glow = 0.8f * (1 - t) * (1 - t);
+        const float w = std::clamp(r - bandOuter - 0.5f, 0.0f, 1.0f);
+        c = Mix(c, Rgb{60, 110, 255}, w);
+        alpha = alpha * (1 - w) + glow * w;
       }
       if (r < bandInner) {
         // Inside: a bright rim of the event surface, then a slow spiral of

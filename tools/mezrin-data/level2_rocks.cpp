@@ -176,7 +176,11 @@ AlphaPicture PaintRock(int kind) {
     h += 0.12f * (noise.Fractal(ux * 2.2f, uy * 2.2f, 4) - 0.5f);
     for (const Crater& c : craters) {
       const float cd = std::sqrt((ux - c.x) * (ux - c.x) + (uy - c.y) * (uy - c.y)) / c.r;
-      if (cd < 1.4f) h += cd < 1 ? -0.16f * c.r * 4 * (1 - cd * cd) : 0.2f * c.r * 4 * (1.4f - cd) * (cd - 1) * 6;
+      // A bowl sunk in by its size, and a low rim thrown up round it.
+      if (cd < 1)
+        h -= 0.64f * c.r * (1 - cd * cd);
+      else if (cd < 1.4f)
+        h += 4.8f * c.r * (1.4f - cd) * (cd - 1);
     }
     return h;
   };

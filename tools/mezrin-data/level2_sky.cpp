@@ -38,13 +38,13 @@ constexpr float kRingInner = 1.35f, kRingOuter = 2.05f;  // in planet radii
 // object with much green. Its green rises gently (less than one step per
 // pixel), so the lookups it pushes aside land on similar green and the glow
 // settles into a slowly turning, rippling echo of itself instead of churning.
-constexpr Disc kKnot{-205, -80, 48};
-constexpr float kKnotGreen = 64;
+constexpr Disc kGasGlow{-205, -80, 48};
+constexpr float kGasGlowGreen = 64;
 
 struct Cloud {
   float x, y, radius;
   Rgb dim, bright;
-  uint64_t seed;
+  float offset;  // where in the noise its shape and detail are taken from
 };
 
 const Cloud kClouds[] = {
@@ -65,8 +65,8 @@ const Cluster kClusters[] = {
     {90, -40, 70, 40},     // a thin scatter near the middle
 };
 
-// Stars ranked from the faint crowd to the few with spikes; the colours keep
-// green at a trace (pink, lilac, blue, red), the bright ones get a white core.
+// The crowd's colours keep green at a trace (pink, lilac, blue, red); only the
+// bright stars with spikes get a white core.
 const Rgb kStarColours[] = {{255, 2, 120}, {210, 2, 255}, {120, 3, 255}, {255, 2, 50}, {255, 3, 200}};
 
 struct Star {
@@ -80,7 +80,7 @@ class Sky {
   Sky() : clouds_(101), dust_(202), wisps_(303), planetBands_(404), band_(505) { PlaceStars(); }
 
   // The smooth part of the sky at a plane point: background, the milky band,
-  // clouds, dust, the knot and the planet.
+  // clouds, dust, the planet and the glow of gas.
   Rgb At(float x, float y) const {
     // A deep blue-black, a little lighter low down.
     Rgb c{2, 0.5f, 9 + 5 * SmoothStep(-450, 600, y)};
@@ -94,7 +94,7 @@ class Sky {
     c = c * (1 - 0.7f * lanes * std::min(1.0f, haze * 2 + 0.4f));
     c = PlanetOver(c, x, y);
     c.g = std::min(c.g, kSkyGreen);
-    return c + KnotAt(x, y);
+    return c + GasGlowAt(x, y);
   }
 
   // How much of a star at this point the planet and its ring hide, 0..1.
@@ -112,26 +112,25 @@ class Sky {
   Rgb CloudAt(const Cloud& cloud, float x, float y) const {
     const float dx = (x - cloud.x) / cloud.radius, dy = (y - cloud.y) / cloud.radius;
     // The shape's edge is pushed in and out by noise, so no cloud looks round.
-    const float shape = std::sqrt(dx * dx + dy * dy) - 0.55f * (clouds_.Fractal(x / 180 + cloud.seed, y / 180, 3) - 0.5f);
+    const float shape = std::sqrt(dx * dx + dy * dy) - 0.55f * (clouds_.Fractal(x / 180 + cloud.offset, y / 180, 3) - 0.5f);
     const float body = 1 - SmoothStep(0.2f, 1.0f, shape);
     if (body <= 0) return {};
-    const float detail = clouds_.Fractal(x / 60 - cloud.seed, y / 60 + cloud.seed, 5);
-    const float strands = wisps_.Ridged(x / 120 + cloud.seed * 3, y / 120, 4);
+    const float detail = clouds_.Fractal(x / 60 - cloud.offset, y / 60 + cloud.offset, 5);
+    const float strands = wisps_.Ridged(x / 120 + cloud.offset * 3, y / 120, 4);
     const float density = body * (0.35f + 0.65f * detail) * (0.6f + 0.6f * strands);
     const float t = std::clamp(density * density * 1.6f, 0.0f, 1.0f);
-    Rgb c = Mix(cloud.dim * 0.0f, cloud.dim, std::min(1.0f, density * 1.8f));
-    c = Mix(c, cloud.bright, t);
+    Rgb c = Mix(cloud.dim * std::min(1.0f, density * 1.8f), cloud.bright, t);
     c.g = std::min(c.g, kSkyGreen);
     return c;
   }
 
-  Rgb KnotAt(float x, float y) const {
-    const float dx = x - kKnot.x, dy = y - kKnot.y;
-    const float d = std::sqrt(dx * dx + dy * dy) / kKnot.radius;
+  Rgb GasGlowAt(float x, float y) const {
+    const float dx = x - kGasGlow.x, dy = y - kGasGlow.y;
+    const float d = std::sqrt(dx * dx + dy * dy) / kGasGlow.radius;
     if (d > 4) return {};
     const float lobes = 0.8f + 0.2f * std::cos(3 * std::atan2(dy, dx) + 0.8f);
     const float glow = std::exp(-d * d / lobes);
-    return Rgb{40, kKnotGreen, 110} * glow + Rgb{50, 0, 70} * (std::exp(-d * 1.2f) * 0.5f);
+    return Rgb{40, kGasGlowGreen, 110} * glow + Rgb{50, 0, 70} * (std::exp(-d * 1.2f) * 0.5f);
   }
 
   // The ring's opacity at a point in planet radii, and how far it lies in
@@ -170,14 +169,13 @@ class Sky {
     Rgb surface = Mix(Rgb{80, 0, 110}, Rgb{230, 2, 140}, band);
     surface = Mix(surface, Rgb{255, 3, 170}, SmoothStep(0.75f, 1, band) * 0.5f);
     // The ring's shadow: a dark stripe just above where the near ring crosses.
-    const float shadow = RingCover(px + 0.05f, py + 0.22f, &ry) > 0.1f ? 0.45f : 1.0f;
+    float shadowDepth = 0;
+    const float shadow = RingCover(px + 0.05f, py + 0.22f, &shadowDepth) > 0.1f ? 0.45f : 1.0f;
     const float rim = std::pow(1 - z, 3) * light;
     Rgb c = surface * ((0.05f + 0.95f * light) * shadow) + Rgb{110, 0, 255} * rim * 1.4f;
     c = Mix(sky, c, SmoothStep(1.0f, 0.985f, rr));
     // The far half of the ring is hidden by the globe, the near half crosses it.
-    float front = 0;
-    RingCover(px, py, &front);
-    return front > 0 ? Mix(c, ring, ringCover) : c;
+    return ry > 0 ? Mix(c, ring, ringCover) : c;
   }
 
   void PlaceStars() {
