@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# A windowed session under a virtual X server, with real input (keys, a scene
+# key, mouse moves) and the attract loop handing the game back and forth,
+# records itself; its demo replays headless and in a window to the same state
+# lines and frame hashes, the window at the recorded pace.
+set -u
+build=$1
+game=$build/mezrin
+work=$(mktemp -d)
+gpid=""
+trap 'kill $gpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/out.log" ] && grep -v "data file" "$work/out.log" | tail -20; exit 1; }
+
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 50); do
+  xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+x() { DISPLAY=$display xdotool "$@" 2>/dev/null; }
+
+# Starts the game and waits until its renderer has reported its output; sets wid.
+start_game() {
+  DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --trace --window "$@" >"$work/out.log" 2>&1 &
+  gpid=$!
+  for _ in $(seq 200); do
+    grep -q "frame on a" "$work/out.log" && break
+    kill -0 $gpid 2>/dev/null || fail "the game ended early"
+    sleep 0.1
+  done
+  sleep 0.3
+  wid=$(x search --name "MEZRIN by Brel/Kavuna" | tail -1)
+  [ -n "$wid" ] || fail "no game window appeared"
+  x windowfocus --sync "$wid"
+}
+
+wait_for_end() {
+  for _ in $(seq 100); do
+    kill -0 $gpid 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 $gpid 2>/dev/null && fail "the game did not end"
+  wait $gpid
+  rc=$?
+  gpid=""
+}
+
+start_game --control mouse --autoplay --attract-after 1 --seed 5 --record "$work/session.demo" \
+  --log-state "$work/window.jsonl"
+x mousemove --window "$wid" 400 300
+sleep 4.6                        # the intro's fade-in, the autopilot playing
+x key space                      # a visitor: the game is theirs, the intro leaves for level 1
+sleep 0.4
+x mousemove --window "$wid" 700 300
+sleep 0.4
+x mousemove --window "$wid" 650 150
+sleep 0.3
+x key 2                          # a scene key: level 2
+sleep 0.3
+x mousemove --window "$wid" 100 500
+sleep 1.6                        # a second without input: the autopilot takes over
+x mousemove --window "$wid" 300 200   # and the mouse takes the game back
+sleep 0.4
+x key Escape
+wait_for_end
+[ $rc -eq 0 ] || fail "the windowed session exited $rc"
+started=$(date +%s%N)
+
+autos=$(grep -o '"auto":[01]' "$work/window.jsonl" | uniq | tr -d '\n')
+[ "$autos" = '"auto":1"auto":0"auto":1"auto":0' ] || fail "autopilot hand-overs were $autos"
+scenes=$(grep -o '"scene":[0-9]' "$work/window.jsonl" | uniq | tr -d '\n')
+[ "$scenes" = '"scene":0"scene":1"scene":2' ] || fail "the session's scenes were $scenes"
+grep -q '"px":2[0-9][0-9]' "$work/window.jsonl" || fail "the mouse never steered to the right"
+grep -q ' mouse ' "$work/session.demo" || fail "the demo has no mouse moves"
+grep -q ' key down 0x32' "$work/session.demo" || fail "the demo lost the scene key"
+
+"$game" --headless --playdemo "$work/session.demo" --log-state "$work/headless.jsonl" 2>/dev/null ||
+  fail "the headless replay exited $?"
+cmp "$work/window.jsonl" "$work/headless.jsonl" || fail "the headless replay differs from the session"
+
+# In a window the replay keeps the recorded pace: no faster than the session ran.
+passes=$(wc -l <"$work/window.jsonl")
+started=$(date +%s%N)
+start_game --playdemo "$work/session.demo" --log-state "$work/replay.jsonl"
+wait_for_end
+lasted_ms=$((($(date +%s%N) - started) / 1000000))
+[ $rc -eq 0 ] || fail "the windowed replay exited $rc"
+cmp "$work/window.jsonl" "$work/replay.jsonl" || fail "the windowed replay differs from the session"
+[ "$lasted_ms" -ge $((passes * 10 * 9 / 10)) ] || fail "the windowed replay of $passes passes took only $lasted_ms ms"
+echo "window demo passed ($passes passes)"
