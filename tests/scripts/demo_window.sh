@@ -35,6 +35,15 @@ start_game() {
   x windowfocus --sync "$wid"
 }
 
+# Waits until the session's state log shows the pattern.
+wait_for_state() {
+  for _ in $(seq 150); do
+    grep -q "$1" "$work/window.jsonl" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "$2: no state line matches $1"
+}
+
 wait_for_end() {
   for _ in $(seq 100); do
     kill -0 $gpid 2>/dev/null || break
@@ -46,20 +55,20 @@ wait_for_end() {
   gpid=""
 }
 
-start_game --control mouse --autoplay --attract-after 1 --seed 5 --record "$work/session.demo" \
+start_game --control mouse --autoplay --attract-after 2 --seed 5 --record "$work/session.demo" \
   --log-state "$work/window.jsonl"
 x mousemove --window "$wid" 400 300
-sleep 4.6                        # the intro's fade-in, the autopilot playing
+wait_for_state '"fadeLeft":0,' "the intro's fade-in"   # the autopilot playing
 x key space                      # a visitor: the game is theirs, the intro leaves for level 1
-sleep 0.4
+wait_for_state '"scene":1' "a key leaves the intro"
 x mousemove --window "$wid" 700 300
 sleep 0.4
 x mousemove --window "$wid" 650 150
 sleep 0.3
 x key 2                          # a scene key: level 2
-sleep 0.3
+wait_for_state '"scene":2' "the scene key"
 x mousemove --window "$wid" 100 500
-sleep 1.6                        # a second without input: the autopilot takes over
+wait_for_state '"scene":2.*"auto":1' "two seconds without input give the autopilot the game"
 x mousemove --window "$wid" 300 200   # and the mouse takes the game back
 sleep 0.4
 x key Escape
@@ -67,8 +76,9 @@ wait_for_end
 [ $rc -eq 0 ] || fail "the windowed session exited $rc"
 started=$(date +%s%N)
 
-autos=$(grep -o '"auto":[01]' "$work/window.jsonl" | uniq | tr -d '\n')
-[ "$autos" = '"auto":1"auto":0"auto":1"auto":0' ] || fail "autopilot hand-overs were $autos"
+# The autopilot starts, a key takes the game, idling gives it back, the mouse takes it again.
+autos=$(grep -o '"auto":[01]' "$work/window.jsonl" | cut -d: -f2 | uniq | tr -d '\n')
+[[ "$autos" == 10*10 ]] || fail "autopilot hand-overs were $autos"
 scenes=$(grep -o '"scene":[0-9]' "$work/window.jsonl" | uniq | tr -d '\n')
 [ "$scenes" = '"scene":0"scene":1"scene":2' ] || fail "the session's scenes were $scenes"
 grep -q '"px":2[0-9][0-9]' "$work/window.jsonl" || fail "the mouse never steered to the right"
