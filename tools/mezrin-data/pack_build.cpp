@@ -3,6 +3,6 @@
 #include "pack_parts.h"
 
 bool BuildPack(const std::string& packDir) {
-  return BuildSharedFiles(packDir) && BuildIntroPictures(packDir) && BuildLevel1ScreenPictures(packDir) &&
-         BuildLevel2Pictures(packDir) && BuildSounds(packDir);
+  return BuildSharedFiles(packDir) && BuildIntroPictures(packDir) && BuildLevel1Pictures(packDir) &&
+         BuildLevel1ScreenPictures(packDir) && BuildLevel2Pictures(packDir) && BuildSounds(packDir);
 }

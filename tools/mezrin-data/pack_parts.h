@@ -10,3 +10,4 @@ bool BuildSounds(const std::string& packDir);        // sfx/intro, sfx/l1, sfx/l
 bool BuildIntroPictures(const std::string& packDir); // intro/*.tga
 bool BuildLevel1ScreenPictures(const std::string& packDir);  // level1/screen1..5.tga, screen_noise.tga
 bool BuildLevel2Pictures(const std::string& packDir); // level2/*.tga
+bool BuildLevel1Pictures(const std::string& packDir);  // level1/*.tga but the screens
