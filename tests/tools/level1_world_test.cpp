@@ -156,26 +156,20 @@ TEST(Level1World, FallenHeapJoinsTheRopeLandingToTheLedge) {
   }
 }
 
-struct Strip {
-  Canvas (*paint)();
-  int width, height;
-  int frameHeight;  // of the mask frame, 0 for none
-};
-
-TEST(Level1Sprites, StripsHaveTheirSizesAndCleanMasks) {
-  const Strip strips[] = {
-      {ElevatorStrip, 114, 60, 20}, {SwitchStrip, 32, 64, 0},     {Switch2Strip, 22, 52, 0},
-      {RopeStrip, 3, 616, 308},     {HatchStrip, 51, 26, 13},     {KeyStrip, 34, 44, 0},
-      {ScrapStrip, 451, 1512, 756}, {ArmStepsStrip, 581, 434, 217}, {AppleStrip, 17, 18, 0},
-      {ManWalkStrip, 36, 360, 0},   {ManStandStrip, 33, 135, 0},  {ManClimbStrip, 21, 240, 0},
-      {RocketFireStrip, 291, 510, 0},
-  };
-  for (const Strip& s : strips) {
-    const Canvas c = s.paint();
-    EXPECT_EQ(c.width, s.width);
-    EXPECT_EQ(c.height, s.height);
-    if (s.frameHeight == 0) continue;
-    for (int y = c.height - s.frameHeight; y < c.height; ++y)
+TEST(Level1Sprites, EveryFileHasTheSizeTheSceneReadsAndCleanMasks) {
+  for (const Level1PictureFile& file : Level1PictureFiles()) {
+    const DataFile& d = kLevel1Files[file.file];
+    SCOPED_TRACE(d.name);
+    const Canvas c = file.paint();
+    if (d.exact) {
+      EXPECT_EQ(c.width, d.width);
+      EXPECT_EQ(c.height, d.height);
+    } else {
+      EXPECT_GE(c.width, d.width);
+      EXPECT_GE(c.height, d.height);
+    }
+    if (!d.maskFrame) continue;
+    for (int y = c.height - d.frameHeight; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) {
         const uint32_t m = c.Get(x, y);
         ASSERT_TRUE(m == 0 || m == kWhite || m == kRed) << x << "," << y;

@@ -152,7 +152,7 @@ TEST(PackBuild, SameInputGivesTheSameBytes) {
     ++files;
     EXPECT_TRUE(ReadAll(entry.path().string()) == ReadAll(again + "/" + relative));
   }
-  EXPECT_EQ(files, 54 + 26);  // the files before, and level 2's 26 pictures
+  EXPECT_EQ(files, 54 + 26 + 25);  // the files before, level 2's 26 pictures and level 1's 25 besides its screens
 }
 
 // The command itself: exit codes and the PNG of `show`.

@@ -20,38 +20,38 @@ bool SaveCanvas(const std::string& path, const Canvas& canvas) {
 
 const std::vector<Level1PictureFile>& Level1PictureFiles() {
   static const std::vector<Level1PictureFile> files = {
-      {"level1/static.tga", Level1Picture},
-      {"level1/walkmask.tga", Level1WalkMask},
-      {"level1/escalator1.tga", [] { return EscalatorBand(0); }},
-      {"level1/escalator2.tga", [] { return EscalatorBand(1); }},
-      {"level1/escalator3.tga", [] { return EscalatorBand(2); }},
-      {"level1/arm_level.tga", ArmElbow},
-      {"level1/arm_knob.tga", ArmKnob},
-      {"level1/arm_hook.tga", ArmHook},
-      {"level1/treefore.tga", TreeForeground},
-      {"level1/oknofore.tga", WindowForeground},
-      {"level1/raketka.tga", RocketBody},
-      {"level1/raketka_top.tga", RocketTop},
-      {"level1/raketka_fire.tga", RocketFireStrip},
-      {"level1/elevator.tga", ElevatorStrip},
-      {"level1/switch.tga", SwitchStrip},
-      {"level1/lano.tga", RopeStrip},
-      {"level1/poklop.tga", HatchStrip},
-      {"level1/switch2.tga", Switch2Strip},
-      {"level1/key.tga", KeyStrip},
-      {"level1/srot.tga", ScrapStrip},
-      {"level1/arm_steps.tga", ArmStepsStrip},
-      {"level1/apple.tga", AppleStrip},
-      {"level1/panac_walk.tga", ManWalkStrip},
-      {"level1/panac_stand.tga", ManStandStrip},
-      {"level1/panac_climb.tga", ManClimbStrip},
+      {kLevel1Static, Level1Picture},
+      {kLevel1WalkMask, Level1WalkMask},
+      {kLevel1Escalator1, [] { return EscalatorBand(0); }},
+      {kLevel1Escalator2, [] { return EscalatorBand(1); }},
+      {kLevel1Escalator3, [] { return EscalatorBand(2); }},
+      {kLevel1ArmElbow, ArmElbow},
+      {kLevel1ArmKnob, ArmKnob},
+      {kLevel1ArmHook, ArmHook},
+      {kLevel1TreeFore, TreeForeground},
+      {kLevel1WindowFore, WindowForeground},
+      {kLevel1RocketBody, RocketBody},
+      {kLevel1RocketTop, RocketTop},
+      {kLevel1RocketFire, RocketFireStrip},
+      {kLevel1Elevator, ElevatorStrip},
+      {kLevel1Switch1, SwitchStrip},
+      {kLevel1Rope, RopeStrip},
+      {kLevel1Hatch, HatchStrip},
+      {kLevel1Switch2, Switch2Strip},
+      {kLevel1Key, KeyStrip},
+      {kLevel1Scrap, ScrapStrip},
+      {kLevel1ArmSteps, ArmStepsStrip},
+      {kLevel1Apple, AppleStrip},
+      {kLevel1ManWalk, ManWalkStrip},
+      {kLevel1ManStand, ManStandStrip},
+      {kLevel1ManClimb, ManClimbStrip},
   };
   return files;
 }
 
 bool BuildLevel1Pictures(const std::string& packDir) {
   for (const Level1PictureFile& file : Level1PictureFiles()) {
-    const std::string path = PreparePackFile(packDir, file.name);
+    const std::string path = PreparePackFile(packDir, kLevel1Files[file.file].name);
     if (path.empty() || !SaveCanvas(path, file.paint())) return false;
   }
   return true;

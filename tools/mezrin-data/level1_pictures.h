@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "level1_paint.h"
+#include "scenes/level1/level1_files.h"
 
 Canvas Level1Picture();   // "level1/static.tga", the whole world
 Canvas Level1WalkMask();  // "level1/walkmask.tga": white solid, red ladder, black free
@@ -37,8 +38,9 @@ Canvas RocketTop();
 Canvas RocketFireStrip();
 
 struct Level1PictureFile {
-  const char* name;  // pack-relative
+  Level1File file;  // its description in the scene's file table
   Canvas (*paint)();
 };
-// Every level-1 file this generator paints, in the scene's loading order.
+// Every level-1 file this generator paints (all but the screens' pictures),
+// in the scene's loading order.
 const std::vector<Level1PictureFile>& Level1PictureFiles();

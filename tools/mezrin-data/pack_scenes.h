@@ -7,6 +7,7 @@
 
 #include "core/data_files.h"
 #include "scenes/intro/intro_files.h"
+#include "scenes/level1/level1_files.h"
 #include "scenes/level2/level2_files.h"
 #include "shell/shell_files.h"
 
@@ -22,5 +23,6 @@ struct PackScene {
 inline constexpr PackScene kPackScenes[] = {
     {"shell", kShellFiles, std::size(kShellFiles)},
     {"intro", kIntroFiles, std::size(kIntroFiles)},
+    {"level1", kLevel1Files, std::size(kLevel1Files)},
     {"level2", kLevel2Files, std::size(kLevel2Files), Level2AlphaOf},
 };
