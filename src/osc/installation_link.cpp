@@ -107,6 +107,7 @@ int PollInstallationLink() {
     const uint8_t* data = nullptr;
     int32_t size = 0;
     if (!gSource(&data, &size)) return 0;
+    if (gTap != nullptr) gTap(data, size);  // a replay recorded again keeps its datagrams
     if (size > 0) {
       OSC_Parser parser;
       parser.ParsePacket(data, size, &message);
