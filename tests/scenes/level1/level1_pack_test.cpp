@@ -1,0 +1,100 @@
+// The level's code on the generated data pack's world: the rides that depend
+// on how the masks are drawn, at the pass rates the game runs at.
+#include <sys/stat.h>
+
+#include <string>
+
+#include "core/data_path.h"
+#include "gfxlib/image_files.h"
+#include "level1_fixture.h"
+
+namespace {
+
+class Level1OnThePack : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string pack = std::string(MEZRIN_BINARY_DIR) + "/data";
+    struct stat st;
+    loaded_ = stat((pack + "/level1/static.tga").c_str(), &st) == 0;
+    if (!loaded_) return;
+    ASSERT_TRUE(AllocateFrameBuffers());
+    SetDataDirectory(pack);
+    Level1Load();
+  }
+  void SetUp() override {
+    if (!loaded_) GTEST_SKIP() << "the data pack has no level 1";
+    Control = ControlBlock{};
+    PlayerPosition = PlayerPoint{};
+    PlayerCentre = CentrePoint{};
+    FrameClock = 1000;
+    SeedRandom(7);
+    Level1Start();
+    SentCues().clear();
+  }
+  // Frames of `elapsed` ms with the man left alone, as the shell runs them.
+  void Run(int32_t elapsed, int32_t ms) {
+    for (int32_t t = 0; t < ms; t += elapsed) {
+      FrameClock += static_cast<uint32_t>(elapsed);
+      Level1Update(elapsed);
+      Level1Render();
+      Level1Step();
+    }
+  }
+  // Puts the man's top-left at a world point with the camera showing it.
+  void PlaceInWorld(float wx, float wy) {
+    Level1.camX = std::clamp(static_cast<int32_t>(wx) - 400, 0, CameraMaxX());
+    Level1.camY = std::clamp(static_cast<int32_t>(wy) - 300, 0, CameraMaxY());
+    Level1.manWalk.x = wx - static_cast<float>(Level1.camX);
+    Level1.manWalk.y = wy - static_cast<float>(Level1.camY);
+  }
+  float WorldFeet() const { return static_cast<float>(Level1.camY) + Level1.manWalk.y + 45.0f; }
+  bool Banged() const {
+    for (const SentCue& cue : SentCues())
+      if (cue.name == "bang") return true;
+    return false;
+  }
+
+  static bool loaded_;
+};
+bool Level1OnThePack::loaded_ = false;
+
+TEST_F(Level1OnThePack, TheSecondElevatorLiftsHimToTheTopLandingWithTheHeapUpOrDown) {
+  for (bool heapDown : {false, true}) {
+    for (int32_t elapsed : {17, 10, 7}) {
+      SCOPED_TRACE(testing::Message() << (heapDown ? "heap down, " : "heap up, ") << elapsed << " ms a frame");
+      SetUp();
+      if (heapDown) {
+        Level1.keyTaken = 1;
+        Level1.scrapTimer = 1000;
+        Run(elapsed, 1100);
+        ASSERT_FLOAT_EQ(Level1.scrap.y, 728);
+      }
+      PlaceInWorld(320, 924);
+      Run(elapsed, 100);
+      ASSERT_EQ(Level1.elevator2Active, 1);
+      // Out with it: down, right and up, until it rests.
+      Run(elapsed, 4600);
+      EXPECT_LT(Level1.elevator2Timer, 6000);
+      // Lifted faster than the floor, he is held by the shaft's pole a few
+      // pixels off it, never left to fall.
+      EXPECT_NEAR(WorldFeet(), 719, 5.0f);
+      EXPECT_EQ(Level1.fallSteps, 0);
+      EXPECT_FALSE(Banged());
+    }
+  }
+}
+
+TEST_F(Level1OnThePack, TheFirstElevatorSetsHimDownInTheLowerHall) {
+  for (int32_t elapsed : {17, 10, 7}) {
+    SCOPED_TRACE(testing::Message() << elapsed << " ms a frame");
+    SetUp();
+    PlaceInWorld(650, 1189);
+    Run(elapsed, 6000);
+    EXPECT_EQ(Level1.elevator1Active, 1);
+    EXPECT_NEAR(static_cast<float>(Level1.camX) + Level1.manWalk.x, 1150, 2.0f);
+    EXPECT_NEAR(WorldFeet(), 1345, 2.0f);
+    EXPECT_FALSE(Banged());
+  }
+}
+
+}  // namespace
