@@ -16,6 +16,10 @@ enum ControlModeValue : int32_t {
   kControlJoystick = 2,
   kControlKeyboard = 3,
 };
+constexpr int32_t kControlModeCount = 4;
+// The modes' names in settings, recordings and demo files, by ControlModeValue; a null ends the list.
+inline constexpr const char* kControlModeNames[kControlModeCount + 1] = {"installation", "mouse", "joystick",
+                                                                         "keyboard", nullptr};
 
 enum SceneIdValue : int32_t { kSceneIntro = 0, kSceneLevel1 = 1, kSceneLevel2 = 2 };
 

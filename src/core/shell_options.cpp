@@ -1,19 +1,16 @@
 #include "core/shell_options.h"
 
+#include "core/control_block.h"
 #include "core/settings.h"
 
 ShellOptions Options;
-
-namespace {
-const char* const kControlNames[] = {"installation", "mouse", "joystick", "keyboard", nullptr};
-}
 
 void RegisterShellSettings() {
   static const Setting settings[] = {
       {"control", SettingType::kChoice, &Options.controlMode, "MODE",
        "where the player position comes from: the tracker over OSC, the mouse, a joystick, or the arrow keys "
        "(Q A O P) with a joystick",
-       0, 0, kControlNames},
+       0, 0, kControlModeNames},
       {"steering", SettingType::kInteger, &Options.steering, "0|1", "level 2's steering style", 0, 1},
       {"rate", SettingType::kInteger, &Options.rate, "HZ", "main-loop passes (and frames) per second", 10, 1000},
       {"trace", SettingType::kFlag, &Options.trace, "", "print every diagnostic text to standard error"},

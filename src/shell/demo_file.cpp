@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/control_block.h"
+
 namespace {
 
 constexpr const char* kMagic = "mezrin demo";
-const char* const kControlNames[] = {"installation", "mouse", "joystick", "keyboard"};
 
 bool ReadNumber(const std::string& text, int64_t minimum, int64_t maximum, int64_t* out) {
   if (text.empty() || text.size() > 20) return false;
@@ -54,8 +55,8 @@ bool ReadHeaderLine(const std::string& line, DemoHeader* h, std::string* name) {
     return true;
   }
   if (*name == "control") {
-    for (int32_t mode = 0; mode < 4; ++mode)
-      if (value == kControlNames[mode]) {
+    for (int32_t mode = 0; mode < kControlModeCount; ++mode)
+      if (value == kControlModeNames[mode]) {
         h->controlMode = mode;
         return true;
       }
@@ -84,7 +85,7 @@ std::string DemoHeaderText(const DemoHeader& h) {
   std::snprintf(text, sizeof text,
                 "%s %d\nseed %d\nrate %d\ncontrol %s\nsteering %d\nstart-scene %d\nautoplay %d\n"
                 "attract-after %d\npack %016" PRIx64 "\nbody\n",
-                kMagic, h.version, h.seed, h.rate, kControlNames[mode], h.steering, h.startScene, h.autoplay ? 1 : 0,
+                kMagic, h.version, h.seed, h.rate, kControlModeNames[mode], h.steering, h.startScene, h.autoplay ? 1 : 0,
                 h.attractAfter, h.pack);
   return text;
 }

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "gfxlib/colour_table.h"
 #include "core/control_block.h"
+#include "gfxlib/colour_table.h"
+#include "support/scoped_colour_table.h"
 
 inline std::string FixturePath(const std::string& name) { return std::string(MEZRIN_FIXTURES) + "/gfxlib/" + name; }
 
@@ -99,13 +100,13 @@ inline std::vector<std::pair<int, int>> ChangedPixels(uint32_t fill) {
 
 // A colour table whose every entry is distinct enough to show which row and
 // column a blend read: T[r][c] = (r * 3 + c * 7) mod 256, rows 256.. mirrored.
-inline void InstallTestColourTable() {
-  static std::vector<uint8_t> table(kColourTableRows * 256);
+inline std::vector<uint8_t> TestColourTable() {
+  std::vector<uint8_t> table(kColourTableRows * 256);
   for (int r = 0; r < 256; ++r)
     for (int c = 0; c < 256; ++c) table[r * 256 + c] = static_cast<uint8_t>(r * 3 + c * 7);
   for (int k = 0; k < 128; ++k)
     for (int c = 0; c < 256; ++c) table[(256 + k) * 256 + c] = table[(127 - k) * 256 + c];
-  ColourTable = table.data();
+  return table;
 }
 
 inline uint8_t TestTable(int row, int column) { return static_cast<uint8_t>(row * 3 + column * 7); }

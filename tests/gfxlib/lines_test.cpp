@@ -121,13 +121,8 @@ TEST(DrawLineDotted, SetsTheEvenPixelsOfTheSolidLine) {
 
 class BlendLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = ColourTable;
-    InstallTestColourTable();
-    InitRowOffsets();
-  }
-  void TearDown() override { ColourTable = saved_; }
-  uint8_t* saved_ = nullptr;
+  void SetUp() override { InitRowOffsets(); }
+  ScopedColourTable table_{TestColourTable()};
 };
 
 // Weight k of the line colour plus weight 127 - k of the picture, each byte

@@ -170,12 +170,7 @@ TEST(TexturedTriangle, CopyModeSkipsOnlyTheZeroWord) {
 
 class BlendedTriangleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = ColourTable;
-    InstallTestColourTable();
-  }
-  void TearDown() override { ColourTable = saved_; }
-  uint8_t* saved_ = nullptr;
+  ScopedColourTable table_{TestColourTable()};
 };
 
 // The texel's top byte halved is its weight: 0 keeps the picture at weight

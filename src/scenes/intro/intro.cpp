@@ -141,6 +141,11 @@ int32_t PinchAmplitude() {
 
 }  // namespace
 
+void IntroResetScene() {
+  Intro = IntroState{};
+  IntroImages = IntroPictures{};
+}
+
 void IntroLoad() {
   Image* const pictures[kIntroFileCount] = {&IntroImages.introPicture, &IntroImages.starColours,
                                             &IntroImages.revealMask, &IntroImages.scrollStrip,

@@ -7,10 +7,6 @@
 #include "core/numeric.h"
 #include "core/random.h"
 
-Star Stars[kStarCount];
-uint32_t lastStarPass = 0xFFFFFFFF;
-bool starFieldStarted = false;
-
 namespace {
 
 // A star brightens the frame through the table rows its colour picture names.
@@ -28,7 +24,7 @@ void PaintStar(int32_t x, int32_t y) {
 }  // namespace
 
 void ResetStar(int k) {
-  Star& star = Stars[k];
+  Star& star = Intro.starField.stars[k];
   int32_t x = 0, y = 0;
   do {
     x = NextRandom() % 784 - 392;
@@ -47,11 +43,12 @@ void ResetAllStars() {
 }
 
 void DrawStars() {
+  StarField& field = Intro.starField;
   uint32_t now = FrameClock;
-  if (!starFieldStarted || now - lastStarPass > 1000) ResetAllStars();
-  starFieldStarted = true;
+  if (!field.started || now - field.lastPass > 1000) ResetAllStars();
+  field.started = true;
   for (int k = 0; k < kStarCount; ++k) {
-    const Star& star = Stars[k];
+    const Star& star = field.stars[k];
     uint32_t age = now - star.birth;
     float d = static_cast<float>(static_cast<double>(age) * age) * 0.00001f;
     int32_t x = SaturatingTrunc(400.0f + star.x + star.vx * d);
@@ -62,5 +59,5 @@ void DrawStars() {
     }
     PaintStar(x, y);
   }
-  lastStarPass = now;
+  field.lastPass = now;
 }

@@ -13,6 +13,25 @@ constexpr int32_t kScrollHeight = 20;
 constexpr int32_t kScrollRow = 580;
 constexpr int kStarCount = 800;
 
+struct Star {
+  float x;  // start offset from the screen centre, whole numbers
+  float y;
+  float vx;  // unit direction of flight
+  float vy;
+  uint32_t birth;  // FrameClock when the star was started
+};
+
+// The stars fly on across restarts of the intro; they start afresh when the
+// field is first drawn or was not drawn for more than a second.
+struct StarField {
+  Star stars[kStarCount] = {};
+  uint32_t lastPass = 0xFFFFFFFF;  // FrameClock of the last pass that drew the field
+  // False until the field was first started: a clock that begins at 0 would
+  // otherwise look like a pass one millisecond after the initial lastPass.
+  bool started = false;
+};
+
+// Everything of the intro that changes while it runs.
 struct IntroState {
   int32_t bandPhase[kIntroBands] = {};
   int32_t droneTimer = 0;
@@ -34,6 +53,7 @@ struct IntroState {
   // The autopilot's: whether it has seen the title up, and the frame clock then.
   bool autopilotSawTitle = false;
   uint32_t autopilotTitleSince = 0;
+  StarField starField;  // last: IntroStart leaves it as it is
 };
 
 struct IntroPictures {
@@ -44,18 +64,10 @@ struct IntroPictures {
   Image startPicture;  // the background during the fade-in
 };
 
-struct Star {
-  float x;  // start offset from the screen centre, whole numbers
-  float y;
-  float vx;  // unit direction of flight
-  float vy;
-  uint32_t birth;  // FrameClock when the star was started
-};
-
 extern IntroState Intro;
 extern IntroPictures IntroImages;
-extern Star Stars[kStarCount];
-extern uint32_t lastStarPass;
-// False until the field was first started: a clock that begins at 0 would
-// otherwise look like a pass one millisecond after the initial lastStarPass.
-extern bool starFieldStarted;
+
+// The intro as the program starts it: a fresh state and star field, no
+// pictures. The pictures are forgotten, not freed: for tests, whose pictures
+// are their own, and before the first load.
+void IntroResetScene();

@@ -11,6 +11,7 @@
 #include "scenes/intro/intro_state.h"
 #include "core/control_block.h"
 #include "core/random.h"
+#include "support/scoped_colour_table.h"
 
 // A picture the test owns; the Image only points into it.
 struct TestPicture {
@@ -77,22 +78,12 @@ class IntroTest : public testing::Test {
     ASSERT_TRUE(AllocateFrameBuffers());
     std::memset(FrameBuffer, 0, kScreenPixels * sizeof(uint32_t));
     std::memset(SnapshotBuffer, 0, kScreenPixels * sizeof(uint32_t));
-    savedTable_ = ColourTable;
-    table_ = BlendTable();
-    ColourTable = table_.data();
-    IntroImages = IntroPictures{};
-    Intro = IntroState{};
-    for (Star& star : Stars) star = Star{};
-    lastStarPass = 0xFFFFFFFF;
-    starFieldStarted = false;
+    IntroResetScene();
     FrameClock = 0;
     Control = ControlBlock{};
     SeedRandom(12345);
   }
-  void TearDown() override {
-    ColourTable = savedTable_;
-    IntroImages = IntroPictures{};
-  }
+  void TearDown() override { IntroResetScene(); }
 
   uint32_t& Pixel(int x, int y) { return FrameBuffer[y * kScreenWidth + x]; }
   void FillFrame(uint32_t word) {
@@ -103,6 +94,5 @@ class IntroTest : public testing::Test {
     for (int i = 0; i < kScreenPixels; ++i) FrameBuffer[i] = (static_cast<uint32_t>(i) * 2654435761u) & 0xFFFFFF;
   }
 
-  std::vector<uint8_t> table_;
-  uint8_t* savedTable_ = nullptr;
+  ScopedColourTable table_{BlendTable()};
 };

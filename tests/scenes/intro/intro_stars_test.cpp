@@ -13,7 +13,7 @@ TEST_F(IntroStarsTest, ResetStarDrawsAStartPointAndAUnitDirection) {
   for (int k = 0; k < kStarCount; ++k) {
     uint32_t state = RandomState();
     ResetStar(k);
-    const Star& s = Stars[k];
+    const Star& s = Intro.starField.stars[k];
     EXPECT_GE(DrawsBetween(state, RandomState()), 2);
     EXPECT_EQ(s.x, static_cast<float>(DrawAhead(state, 1) % 784 - 392));
     EXPECT_GE(s.y, -292.0f);
@@ -32,9 +32,9 @@ TEST_F(IntroStarsTest, TheFirstPassStartsTheFieldEvenWhenTheClockBeginsAtZero) {
   DrawStars();
   EXPECT_GE(DrawsBetween(state, RandomState(), 4000), 2 * kStarCount);
   int moving = 0;
-  for (const Star& s : Stars) moving += s.vx != 0 || s.vy != 0;
+  for (const Star& s : Intro.starField.stars) moving += s.vx != 0 || s.vy != 0;
   EXPECT_EQ(moving, kStarCount);
-  EXPECT_EQ(lastStarPass, 0u);
+  EXPECT_EQ(Intro.starField.lastPass, 0u);
 }
 
 TEST_F(IntroStarsTest, AGapOfMoreThanASecondRestartsEveryStar) {
@@ -45,10 +45,10 @@ TEST_F(IntroStarsTest, AGapOfMoreThanASecondRestartsEveryStar) {
     bool restarted;
   };
   for (const Case& c : {Case{1000, false}, Case{1001, true}, Case{10, false}}) {
-    FrameClock = lastStarPass + c.gap;
+    FrameClock = Intro.starField.lastPass + c.gap;
     DrawStars();
     int fresh = 0;
-    for (const Star& s : Stars) fresh += s.birth == FrameClock;
+    for (const Star& s : Intro.starField.stars) fresh += s.birth == FrameClock;
     if (c.restarted) {
       EXPECT_EQ(fresh, kStarCount) << "gap " << c.gap;
     } else {
@@ -60,28 +60,28 @@ TEST_F(IntroStarsTest, AGapOfMoreThanASecondRestartsEveryStar) {
 TEST_F(IntroStarsTest, AStarThatLeavesTheScreenStartsAfreshAndIsNotDrawn) {
   FrameClock = 100000;
   ResetAllStars();
-  lastStarPass = FrameClock;
-  starFieldStarted = true;
+  Intro.starField.lastPass = FrameClock;
+  Intro.starField.started = true;
   // Both fly right from 200 px right of the centre; at 4 s a star has gone
   // 160 px, at 5 s 250 px, past the right edge.
-  Stars[0] = Star{200.0f, 0.0f, 1.0f, 0.0f, FrameClock - 4000};
-  Stars[1] = Star{200.0f, 0.0f, 1.0f, 0.0f, FrameClock - 5000};
+  Intro.starField.stars[0] = Star{200.0f, 0.0f, 1.0f, 0.0f, FrameClock - 4000};
+  Intro.starField.stars[1] = Star{200.0f, 0.0f, 1.0f, 0.0f, FrameClock - 5000};
   TestPicture colours = TestPicture::Words(800, 600, Rgb(255, 255, 255));
   IntroImages.starColours = colours.image;
   FillFrame(Rgb(10, 10, 10));
   DrawStars();
   EXPECT_NE(Pixel(400 + 200 + 160, 300), Rgb(10, 10, 10)) << "star 0 drawn where it flew";
-  EXPECT_EQ(Stars[0].birth, 100000u - 4000u);
-  EXPECT_EQ(Stars[1].birth, FrameClock) << "star 1 left the screen and was started again";
+  EXPECT_EQ(Intro.starField.stars[0].birth, 100000u - 4000u);
+  EXPECT_EQ(Intro.starField.stars[1].birth, FrameClock) << "star 1 left the screen and was started again";
 }
 
 TEST_F(IntroStarsTest, TheStarPictureChoosesTheRowAndTheFrameTheColumn) {
   FrameClock = 100000;
   ResetAllStars();
-  lastStarPass = FrameClock;
-  starFieldStarted = true;
-  for (Star& s : Stars) s = Star{-390.0f, -290.0f, -1.0f, 0.0f, FrameClock};  // all at (10, 10)
-  Stars[1] = Star{10.0f, 10.0f, 1.0f, 0.0f, FrameClock};                       // one at (410, 310)
+  Intro.starField.lastPass = FrameClock;
+  Intro.starField.started = true;
+  for (Star& s : Intro.starField.stars) s = Star{-390.0f, -290.0f, -1.0f, 0.0f, FrameClock};  // all at (10, 10)
+  Intro.starField.stars[1] = Star{10.0f, 10.0f, 1.0f, 0.0f, FrameClock};                       // one at (410, 310)
   TestPicture colours = TestPicture::Words(800, 600, Rgb(0, 200, 255));
   IntroImages.starColours = colours.image;
   FillFrame(Rgb(40, 40, 40));

@@ -1,6 +1,8 @@
 // The intro's timing: phases, drone, shots, chimes, sequence, fade-in, pulse,
 // scroll, and the key that leaves it.
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "audio/sound_list.h"
@@ -213,7 +215,7 @@ TEST_F(IntroUpdateTest, StartSetsEveryFieldBackAndStopEndsTheLoops) {
   EXPECT_EQ(SoundIsLooping(kSoundLoop2), 0);
   IntroStart();
   const IntroState fresh{};
-  EXPECT_EQ(std::memcmp(&Intro, &fresh, sizeof fresh), 0);
+  EXPECT_EQ(std::memcmp(&Intro, &fresh, offsetof(IntroState, starField)), 0);
 }
 
 // One pass's step as the shell makes it: the event is forgotten after the scene has seen it.
