@@ -52,7 +52,14 @@ class Level1CueTest : public ::testing::Test {
     Control.controlMode = kControlInstallation;
     SentCues().clear();
   }
-  void TearDown() override { Control.controlMode = kControlKeyboard; }
+  void TearDown() override {
+    Control.controlMode = kControlKeyboard;
+    // The pictures are the test's: given back, so that no other test frees or keeps them.
+    ImageCreate(&Level1Images.scope, 0, 0);
+    for (Image& picture : Level1Images.screenPictures) ImageCreate(&picture, 0, 0);
+    ImageCreate(&Level1Images.screenNoise, 0, 0);
+    Level1Images = Level1Pictures{};
+  }
 
   // The sound cues and single sounds sent since the last call.
   std::vector<Cue> TakeCues() {
