@@ -60,6 +60,7 @@ void ResetControlBlock() {
   std::memset(FrameBuffer, 0, kScreenPixels * sizeof(uint32_t));
   if (Control.controlMode == kControlInstallation) StartInstallationLink();
   StartAttract();
+  gPass = 0;
   gRunningScene = -1;
   gReturnsToIntro = 0;
   PlayerPosition = PlayerPoint{};

@@ -44,8 +44,9 @@ wait_for_state() {
   fail "$2: no state line matches $1"
 }
 
+# Waits up to $1 seconds (default 10) for the game to end; sets rc.
 wait_for_end() {
-  for _ in $(seq 100); do
+  for _ in $(seq $((${1:-10} * 10))); do
     kill -0 $gpid 2>/dev/null || break
     sleep 0.1
   done
@@ -93,7 +94,7 @@ cmp "$work/window.jsonl" "$work/headless.jsonl" || fail "the headless replay dif
 passes=$(wc -l <"$work/window.jsonl")
 started=$(date +%s%N)
 start_game --playdemo "$work/session.demo" --log-state "$work/replay.jsonl"
-wait_for_end
+wait_for_end $((passes / 100 + 30))
 lasted_ms=$((($(date +%s%N) - started) / 1000000))
 [ $rc -eq 0 ] || fail "the windowed replay exited $rc"
 cmp "$work/window.jsonl" "$work/replay.jsonl" || fail "the windowed replay differs from the session"

@@ -263,3 +263,53 @@ TEST_F(MainLoopTest, ResetControlBlockKeepsTheTextImageAndRequestsARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scenes that each hand over to the next at once; the intro restarts itself first.
+int gIntroSteps = 0;
+int gLoopPasses = 0;
+void RequestScene(int32_t scene) {
+  Control.sceneId = scene;
+  Control.restartRequested = 1;
+}
+void Nothing() {}
+void NothingFor(int32_t) {}
+void LoopingIntroStep() { RequestScene(++gIntroSteps == 1 ? kSceneIntro : kSceneLevel1); }
+void LoopingLevel1Step() { RequestScene(kSceneLevel2); }
+void LoopingLevel2Step() { RequestScene(kSceneIntro); }
+const SceneEntryPoints kLoopingScenes[3] = {
+    {Nothing, Nothing, Nothing, NothingFor, Nothing, LoopingIntroStep, nullptr, nullptr},
+    {Nothing, Nothing, Nothing, NothingFor, Nothing, LoopingLevel1Step, nullptr, nullptr},
+    {Nothing, Nothing, Nothing, NothingFor, Nothing, LoopingLevel2Step, nullptr, nullptr},
+};
+bool LimitedEndPass(uint64_t pass) {
+  ++gLoopPasses;
+  return RunGoesOn(pass);
+}
+const ShellPlatform kLimitedPlatform = {FakeCreateWindow, FakePump, NoJoystick, FakeClock, LimitedEndPass};
+
+}  // namespace
+
+// --loops counts the game's returns to the intro from a level, not the
+// intro restarting itself; --frames still caps the run.
+TEST_F(MainLoopTest, LoopsEndTheRunAtTheNthReturnToTheIntro) {
+  struct Case {
+    int32_t loops, frames, passes;
+  };
+  // Passes: 0 intro, 1 intro again, 2 level 1, 3 level 2, 4 intro (the first return), 5, 6, 7 (the second).
+  const Case cases[] = {{1, 0, 5}, {2, 0, 8}, {2, 6, 6}, {0, 10, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("loops " + std::to_string(c.loops) + " frames " + std::to_string(c.frames));
+    SetSceneTable(kLoopingScenes);
+    SetShellPlatform(&kLimitedPlatform);
+    Options.loops = c.loops;
+    Options.frames = c.frames;
+    gIntroSteps = 0;
+    gLoopPasses = 0;
+    ScriptedDisplays displays;
+    ASSERT_EQ(RunProgram(&displays), 0);
+    Displays().Clear();
+    EXPECT_EQ(gLoopPasses, c.passes);
+  }
+}
