@@ -263,12 +263,30 @@ void PlaneToPanorama(double x, double y, double* u, double* v) {
 
 ColourCanvas PaintPanorama() {
   const Sky sky;
+  // The smooth sky is worked out once per plane pixel of the part the window
+  // can show (the middle of the panorama holds about five pixels to each),
+  // and each panorama pixel takes it from the four plane pixels round its
+  // point; points outside that part are never seen and take its edge.
+  const int gridLeft = static_cast<int>(kSeenLeft) - 2, gridTop = static_cast<int>(kSeenTop) - 2;
+  const int gridWidth = static_cast<int>(kSeenRight - kSeenLeft) + 5, gridHeight = static_cast<int>(kSeenBottom - kSeenTop) + 5;
+  std::vector<Rgb> grid(static_cast<size_t>(gridWidth) * gridHeight);
+  PaintRows(gridHeight, [&](int row) {
+    for (int col = 0; col < gridWidth; ++col)
+      grid[static_cast<size_t>(row) * gridWidth + col] =
+          sky.At(static_cast<float>(gridLeft + col), static_cast<float>(gridTop + row));
+  });
   std::vector<Rgb> light(static_cast<size_t>(kPanoramaColumns) * kPanoramaPaintRows);
   PaintRows(kPanoramaPaintRows, [&](int row) {
     for (int col = 0; col < kPanoramaColumns; ++col) {
       double x = 0, y = 0;
       PanoramaToPlane(col + 0.5, row + 0.5, &x, &y);
-      light[static_cast<size_t>(row) * kPanoramaColumns + col] = sky.At(static_cast<float>(x), static_cast<float>(y));
+      const double gx = std::clamp(x - gridLeft, 0.0, gridWidth - 1.001);
+      const double gy = std::clamp(y - gridTop, 0.0, gridHeight - 1.001);
+      const int ix = static_cast<int>(gx), iy = static_cast<int>(gy);
+      const float fx = static_cast<float>(gx - ix), fy = static_cast<float>(gy - iy);
+      const Rgb* p = &grid[static_cast<size_t>(iy) * gridWidth + ix];
+      light[static_cast<size_t>(row) * kPanoramaColumns + col] =
+          Mix(Mix(p[0], p[1], fx), Mix(p[gridWidth], p[gridWidth + 1], fx), fy);
     }
   });
   // Stars are laid on per star: each lights the panorama pixels whose plane
