@@ -32,7 +32,7 @@ grep -q "error load sample" "$work/out.txt" || fail "empty sounds were not trace
 cp -r "$build/data" "$work/noise"
 find "$work/noise" -type f | while read -r f; do
   size=$(stat -c %s "$f")
-  [ "$size" -gt 64 ] && head -c $((size - 18)) /dev/urandom | dd of="$f" bs=1 seek=18 conv=notrunc status=none
+  [ "$size" -gt 64 ] && head -c $((size - 18)) /dev/urandom | dd of="$f" bs=64K seek=18 oflag=seek_bytes conv=notrunc status=none
 done
 run "$work/noise" "files full of noise"
 
