@@ -3,12 +3,13 @@
 #include "scenes/intro/intro.h"
 #include "scenes/intro/intro_autopilot.h"
 #include "scenes/level1/level1.h"
+#include "scenes/level1/level1_autopilot.h"
 #include "scenes/level2/level2.h"
 
 namespace {
 const SceneEntryPoints kScenes[3] = {
     {IntroLoad, IntroStart, IntroStop, IntroUpdate, IntroRender, IntroStep, IntroLogState, IntroAutoplay},
-    {Level1Load, Level1Start, Level1Stop, Level1Update, Level1Render, Level1Step, Level1LogState, nullptr},
+    {Level1Load, Level1Start, Level1Stop, Level1Update, Level1Render, Level1Step, Level1LogState, Level1Autoplay},
     {Level2Load, Level2Start, Level2Stop, Level2Update, Level2Render, Level2Step, Level2LogState,
      Level2Autoplay},
 };

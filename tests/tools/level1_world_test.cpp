@@ -115,6 +115,19 @@ TEST(Level1World, MachinesHaveTheirRoom) {
   }
 }
 
+TEST(Level1World, LaddersClimbAllTheWayAndEndFlushWithTheirFloors) {
+  const Canvas& mask = Mask();
+  for (const L::Part& p : L::kParts) {
+    if (p.material != L::Material::kLadder) continue;
+    SCOPED_TRACE(p.x0);
+    EXPECT_TRUE(AllAre(mask, p.x0, p.y0, p.x1, p.y1, kRed));
+    // At the top his feet stand on its first red row, level with the floor
+    // beside it; at the bottom the floor he starts from is right below.
+    EXPECT_TRUE(mask.Get(p.x0 - 3, p.y0) == kWhite || mask.Get(p.x1 + 2, p.y0) == kWhite);
+    EXPECT_EQ(mask.Get(p.x0 + 4, p.y1), kWhite);
+  }
+}
+
 TEST(Level1World, CablesHoldTheSecondLiftsRiderButNotACrosser) {
   const Canvas& mask = Mask();
   // Wherever he stands on the second lift, one cable is under his 16 columns.

@@ -15,7 +15,8 @@ namespace level1_layout {
 constexpr int32_t kWidth = 2048;
 constexpr int32_t kHeight = 1536;
 
-// What the walk mask holds in a rectangle. Later rectangles of the list win.
+// What the walk mask holds in a rectangle. Later rectangles of the list win,
+// so a ladder comes after the floor it passes through and that floor's hole.
 enum class Cell : uint8_t {
   kFree,   // nothing: cut a hole into what came before
   kSolid,  // white in the mask: floor, wall, ceiling
@@ -71,7 +72,7 @@ constexpr int32_t kRimX0 = 910;
 constexpr int32_t kArmLadderX = 920;           // rim -> roof tunnel, through the hook's sweep
 constexpr int32_t kTunnelFloor = 100;          // the roof tunnel: his top is then above row 64
 constexpr int32_t kTunnelX1 = 955;           // east of it the man can jump from the fourth step
-constexpr int32_t kChuteLadderX = 40;          // roof tunnel -> the box's corridor, far left
+constexpr int32_t kChuteLadderX = 72;          // roof tunnel -> the box's corridor, far left
 constexpr int32_t kCorridorFloor = 272;        // leads right into the box
 constexpr int32_t kCorridorX1 = 318;           // the arm switches off as he steps past it
 constexpr int32_t kBoxFloor = 392;
@@ -114,11 +115,13 @@ inline constexpr Part kParts[] = {
     // Thin enough for the apple's jump to pass up through it, too thick for a plain one.
     {kEscalatorLandingX0, kEscalatorFloor, kEscalatorLandingX1, 895, S, Material::kSteel},
     {kRimX0, kRimFloor, kShaftX0, 741, S, Material::kSteel},  // the rim west of the catwalk
-    {kArmLadderX, kTunnelFloor, kArmLadderX + 24, kRimFloor, C, Material::kLadder},
 
     // --- roof tunnel, chute and the box
-    {96, kTunnelFloor, kTunnelX1, 122, S, Material::kConcrete},  // tunnel floor
+    {16, kTunnelFloor, kTunnelX1, 122, S, Material::kConcrete},  // tunnel floor
+    {kChuteLadderX - 2, kTunnelFloor, kChuteLadderX + 24, 122, F, Material::kNone},  // the chute's hatchway
+    {16, 122, kChuteLadderX, 222, S, Material::kConcrete},
     {kArmLadderX - 2, kTunnelFloor, kArmLadderX + 26, 122, F, Material::kNone},
+    {kArmLadderX, kTunnelFloor, kArmLadderX + 24, kRimFloor, C, Material::kLadder},
     {kChuteLadderX, kTunnelFloor, kChuteLadderX + 24, kCorridorFloor, C, Material::kLadder},
     {96, 122, kBoxX1, 222, S, Material::kConcrete},         // between the tunnel and the box
     {16, kCorridorFloor, kCorridorX1, 421, S, Material::kConcrete},  // corridor floor
@@ -159,9 +162,9 @@ inline constexpr Part kParts[] = {
     {1380, 1095, 1400, 1216, S, Material::kSteel},
     {1400, kRopeLandingFloor, 1697, 1111, S, Material::kSteel},  // rope landing, the lower hall's ceiling
     {kRopeHoleX0, kRopeLandingFloor, kRopeHoleX1, 1111, F, Material::kNone},
-    {kServiceLadderX, kSwitchFloor, kServiceLadderX + 24, kRopeLandingFloor, C, Material::kLadder},
     {1640, kSwitchFloor, kWidth, 606, S, Material::kSteel},  // the second switch's floor
     {kServiceLadderX - 2, kSwitchFloor, kServiceLadderX + 26, 606, F, Material::kNone},
+    {kServiceLadderX, kSwitchFloor, kServiceLadderX + 24, kRopeLandingFloor, C, Material::kLadder},
     {kShaftX1, 400, kWidth, 421, S, Material::kConcrete},   // scrap hall roof, the flame pit's floor
     {kShaftX1, 180, 1742, 400, S, Material::kConcrete},     // under the walkway
 
