@@ -11,6 +11,7 @@
 
 #include "core/control_block.h"
 #include "core/random.h"
+#include "gfxlib/image_files.h"
 #include "level1_cue_recorder.h"
 #include "scenes/level1/level1.h"
 #include "scenes/level1/level1_files.h"
@@ -36,6 +37,20 @@ struct TestWords {
       for (int x = x0; x <= x1; ++x) At(x, y) = word;
   }
 };
+
+// Frees every picture the level loaded (Level1Load's, not a test's own).
+inline void FreeLevel1Pictures() {
+  Level1Pictures& p = Level1Images;
+  for (Image* image : {&p.levelImage, &p.walkMask, &p.escalators[0], &p.escalators[1], &p.escalators[2], &p.armElbow,
+                       &p.armKnob, &p.armHook, &p.treeFore, &p.windowFore, &p.rocketBody, &p.rocketTop, &p.rocketFire,
+                       &p.screenPictures[0], &p.screenPictures[1], &p.screenPictures[2], &p.screenPictures[3],
+                       &p.screenPictures[4], &p.screenNoise, &p.scope})
+    ImageFree(image);
+  Level1State& s = Level1;
+  for (SceneSprite* sprite : {&s.elevator1, &s.elevator2, &s.switch1, &s.rope, &s.hatch, &s.switch2, &s.key, &s.scrap,
+                              &s.armSteps, &s.apple, &s.manWalk, &s.manStand, &s.manClimb})
+    ImageFree(&sprite->image);
+}
 
 class Level1Test : public testing::Test {
  protected:

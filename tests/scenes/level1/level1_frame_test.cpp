@@ -196,16 +196,7 @@ TEST(Level1Pack, MissingOrShortFilesNeverCrashTheLevel) {
       Level1Render();
       Level1Step();
     }
-    for (SceneSprite* s : {&Level1.elevator1, &Level1.elevator2, &Level1.switch1, &Level1.rope, &Level1.hatch,
-                           &Level1.switch2, &Level1.key, &Level1.scrap, &Level1.armSteps, &Level1.apple,
-                           &Level1.manWalk, &Level1.manStand, &Level1.manClimb})
-      ImageFree(&s->image);
-    Level1Pictures& p = Level1Images;
-    for (Image* image : {&p.levelImage, &p.walkMask, &p.escalators[0], &p.escalators[1], &p.escalators[2], &p.armElbow,
-                         &p.armKnob, &p.armHook, &p.treeFore, &p.windowFore, &p.rocketBody, &p.rocketTop,
-                         &p.rocketFire, &p.screenPictures[0], &p.screenPictures[1], &p.screenPictures[2],
-                         &p.screenPictures[3], &p.screenPictures[4], &p.screenNoise, &p.scope})
-      ImageFree(image);
+    FreeLevel1Pictures();
   }
   SetDataDirectory("");
   fs::remove_all(root);

@@ -21,6 +21,10 @@ class Level1OnThePack : public testing::Test {
     SetDataDirectory(pack);
     Level1Load();
   }
+  static void TearDownTestSuite() {
+    if (loaded_) FreeLevel1Pictures();
+    SetDataDirectory("");
+  }
   void SetUp() override {
     if (!loaded_) GTEST_SKIP() << "the data pack has no level 1";
     Control = ControlBlock{};
