@@ -138,13 +138,20 @@ Steer Choose(Level1Leg* leg) {
     if (m.x < L::kChuteLadderX + 24.0f && m.y < corridorTop) return go(Level1Leg::kChute, ClimbTo(m, L::kChuteLadderX, corridorTop));
     if (m.x < L::kBoxX1 && m.y < L::kBoxFloor && m.y > 150.0f) return go(Level1Leg::kCorridor, Walk(1.0f));
 
-    // Up the ladder through the hook's sweep; from the rim or the catwalk.
-    if (OnLadder(m, L::kArmLadderX, L::kTunnelFloor, L::kRimFloor) && !AtRow(m, L::kTunnelFloor - 45.0f) &&
-        m.y < L::kRimFloor - 44.0f)
+    // Up two ladders through the hook's sweep: rim to shelf, shelf to roof.
+    if (OnLadder(m, L::kArmLadderX, L::kTunnelFloor, L::kShelfFloor) && !AtRow(m, L::kTunnelFloor - 45.0f) &&
+        m.y < L::kShelfFloor - 44.0f)
       return go(Level1Leg::kArmLadder, ClimbTo(m, L::kArmLadderX, L::kTunnelFloor - 45.0f));
+    if (Within(m.x, L::kShelfX0 - 15.0f, L::kShaftX0) && OnFloor(m, L::kShelfFloor) &&
+        !(OnLadder(m, L::kRimLadderX, L::kShelfFloor, L::kRimFloor) && !AtRow(m, L::kShelfFloor - 45.0f)))
+      return go(Level1Leg::kArmLadder, ClimbTo(m, L::kArmLadderX, L::kTunnelFloor - 45.0f));
+    if (OnLadder(m, L::kRimLadderX, L::kShelfFloor, L::kRimFloor) && m.y < L::kRimFloor - 44.0f) {
+      if (AtRow(m, L::kShelfFloor - 45.0f)) return go(Level1Leg::kRim, Walk(-1.0f));
+      return go(Level1Leg::kRim, ClimbTo(m, L::kRimLadderX, L::kShelfFloor - 45.0f));
+    }
     if (Within(m.x, L::kRimX0 - 20.0f, L::kShaftX1) && Within(m.y, L::kCatwalkTop - 48.0f, L::kCatwalkBottom - 43.0f)) {
       if (Level1.elevator2Active && Level1.elevator2Timer >= kRideRestStart) return go(Level1Leg::kRideLift2, {});
-      return go(Level1Leg::kRim, ClimbTo(m, L::kArmLadderX, L::kTunnelFloor - 45.0f));
+      return go(Level1Leg::kRim, ClimbTo(m, L::kRimLadderX, L::kShelfFloor - 45.0f));
     }
 
     // The second lift: from the dock through the corridor and up the shaft.

@@ -68,8 +68,11 @@ constexpr int32_t kEscalatorLandingX1 = 1076;
 constexpr int32_t kCatwalkTop = 715;           // red rows 715..722: where the second lift stops
 constexpr int32_t kCatwalkBottom = 723;
 constexpr int32_t kRimFloor = 719;             // the arm hall's shelf west of the catwalk
-constexpr int32_t kRimX0 = 910;
-constexpr int32_t kArmLadderX = 920;           // rim -> roof tunnel, through the hook's sweep
+constexpr int32_t kRimX0 = 1063;            // right of the third screen
+constexpr int32_t kRimLadderX = 1066;        // rim -> the shelf over the screens
+constexpr int32_t kShelfFloor = 560;
+constexpr int32_t kShelfX0 = 900;
+constexpr int32_t kArmLadderX = 920;           // shelf -> roof tunnel, through the hook's sweep
 constexpr int32_t kTunnelFloor = 100;          // the roof tunnel: his top is then above row 64
 constexpr int32_t kTunnelX1 = 955;           // east of it the man can jump from the fourth step
 constexpr int32_t kChuteLadderX = 72;          // roof tunnel -> the box's corridor, far left
@@ -121,7 +124,10 @@ inline constexpr Part kParts[] = {
     {kChuteLadderX - 2, kTunnelFloor, kChuteLadderX + 24, 122, F, Material::kNone},  // the chute's hatchway
     {16, 122, kChuteLadderX, 222, S, Material::kConcrete},
     {kArmLadderX - 2, kTunnelFloor, kArmLadderX + 26, 122, F, Material::kNone},
-    {kArmLadderX, kTunnelFloor, kArmLadderX + 24, kRimFloor, C, Material::kLadder},
+    {kShelfX0, kShelfFloor, kShaftX0, kShelfFloor + 21, S, Material::kSteel},  // the shelf over the screens
+    {kRimLadderX - 2, kShelfFloor, kRimLadderX + 26, kShelfFloor + 21, F, Material::kNone},
+    {kRimLadderX, kShelfFloor, kRimLadderX + 24, kRimFloor, C, Material::kLadder},
+    {kArmLadderX, kTunnelFloor, kArmLadderX + 24, kShelfFloor, C, Material::kLadder},
     {kChuteLadderX, kTunnelFloor, kChuteLadderX + 24, kCorridorFloor, C, Material::kLadder},
     {96, 122, kBoxX1, 222, S, Material::kConcrete},         // between the tunnel and the box
     {16, kCorridorFloor, kCorridorX1, 421, S, Material::kConcrete},  // corridor floor
