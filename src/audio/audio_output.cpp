@@ -19,6 +19,7 @@ const AudioDevice* gDeviceKind = nullptr;
 bool gStarted = false;
 bool gDevice = false;
 WavWriter gWav;
+bool gFileFailed = false;
 // Milliseconds times the mix rate not yet turned into whole frames, so that
 // ticks of any length add up to exactly 44.1 frames per millisecond.
 uint64_t gRemainder = 0;
@@ -29,14 +30,23 @@ void RenderForDevice(int16_t* out, size_t frames) { MixerRender(out, frames); }
 
 void SetAudioDevice(const AudioDevice* device) { gDeviceKind = device; }
 
+bool AudioOpenFile(std::string* error) {
+  if (gAudioOut.empty() || gWav.file != nullptr) return true;
+  gFileFailed = !WavOpen(&gWav, gAudioOut);
+  if (gFileFailed) *error = "cannot write sound output " + gAudioOut;
+  return !gFileFailed;
+}
+
+bool AudioFileFailed() { return gFileFailed; }
+
 bool AudioStartOutput() {
   if (gStarted) return true;
   gStarted = true;
-  if (!gAudioOut.empty() && !WavOpen(&gWav, gAudioOut))
-    std::fprintf(stderr, "mezrin: cannot write %s\n", gAudioOut.c_str());
+  std::string error;
+  if (!AudioOpenFile(&error)) std::fprintf(stderr, "mezrin: %s\n", error.c_str());
   // A WAV file follows the game clock, so it rules out a device as well.
   if (Options.headless || gNoSound || !gAudioOut.empty()) return true;
-  std::string error = "no audio output in this build";
+  error = "no audio output in this build";
   gDevice = gDeviceKind != nullptr && gDeviceKind->open(RenderForDevice, &error);
   if (!gDevice) std::fprintf(stderr, "mezrin: no audio device: SDL said %s; playing silent\n", error.c_str());
   return gDevice;
@@ -61,8 +71,10 @@ void AudioClockTick(uint32_t elapsedMs) {
 void AudioShutdown() {
   if (gDevice) gDeviceKind->close();
   gDevice = false;
-  if (gWav.file != nullptr && !WavFinish(&gWav))
-    std::fprintf(stderr, "mezrin: cannot write %s\n", gAudioOut.c_str());
+  if (gWav.file != nullptr && !WavFinish(&gWav)) {
+    std::fprintf(stderr, "mezrin: cannot write sound output %s\n", gAudioOut.c_str());
+    gFileFailed = true;
+  }
   gStarted = false;
   gRemainder = 0;
 }
@@ -70,7 +82,7 @@ void AudioShutdown() {
 void RegisterAudioSettings() {
   static const Setting settings[] = {
       {"nosound", SettingType::kFlag, &gNoSound, "", "open no audio device; sounds are mixed but not heard"},
-      {"audio-out", SettingType::kText, &gAudioOut, "FILE.wav",
+      {"audio-out", SettingType::kPath, &gAudioOut, "FILE.wav",
        "write the mixed sound to a WAV file in step with the game clock (no audio device)"},
   };
   RegisterSettings("Audio", settings);

@@ -20,6 +20,12 @@ struct AudioDevice {
 // None: a run that wants a device finds none and plays on the game clock, silent.
 void SetAudioDevice(const AudioDevice* device);
 
+// Opens the `--audio-out` file, when one is set and not yet open; false with a
+// reason when it cannot be written. The game opens it before anything starts.
+bool AudioOpenFile(std::string* error);
+// True when the `--audio-out` file could not be opened or completed.
+bool AudioFileFailed();
+
 // Opens the output chosen by the settings. False when a device was wanted but
 // could not start; the mixer then runs on the game clock, silent.
 bool AudioStartOutput();

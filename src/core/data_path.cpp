@@ -89,7 +89,7 @@ void WarnUnreadableDataFile(const std::string& path) {
 
 void RegisterDataPathSettings() {
   static const Setting settings[] = {
-      {"data", SettingType::kText, &gDataSetting, "DIR",
+      {"data", SettingType::kPath, &gDataSetting, "DIR",
        "data directory with images, sounds and coltab.dat (empty: 'data' next to the game)"},
   };
   RegisterSettings("Data", settings);

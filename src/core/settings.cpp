@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/file_system.h"
+
 namespace {
 
 struct RegisteredSetting {
@@ -26,6 +28,7 @@ std::string ValueText(const Setting& s) {
     case SettingType::kInteger:
       return std::to_string(*static_cast<int32_t*>(s.target));
     case SettingType::kText:
+    case SettingType::kPath:
       return *static_cast<std::string*>(s.target);
     case SettingType::kTextList: {
       std::string joined;
@@ -72,9 +75,31 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-bool ReadConfigFile(const std::string& path, bool required, std::string* error) {
+// One setting as given, and where: "" for the command line, else "FILE:LINE".
+struct GivenSetting {
+  std::string name;
+  std::string value;
+  bool hasValue = false;
+  std::string where;
+};
+
+// A '#' that starts the line's text or follows a space or tab starts a
+// comment, so "rate = 50  # the projector's" is the value 50.
+std::string WithoutComment(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t')) return text.substr(0, i);
+  return text;
+}
+
+bool ReadConfigFile(const std::string& path, bool required, std::vector<GivenSetting>* given,
+                    std::string* error) {
+  PathKind kind = KindOfPath(path);
+  if (kind == PathKind::kDirectory) {
+    *error = "config file " + path + " is a folder, not a file";
+    return false;
+  }
   std::ifstream in(path);
-  if (!in) {
+  if (kind == PathKind::kNone || !in) {
     if (required) *error = "cannot read config file " + path;
     return !required;
   }
@@ -82,18 +107,82 @@ bool ReadConfigFile(const std::string& path, bool required, std::string* error) 
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    std::string text = Trim(line);
-    if (text.empty() || text[0] == '#') continue;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    std::string text = Trim(WithoutComment(line));
+    if (text.empty()) continue;
     size_t eq = text.find('=');
-    std::string name = Trim(text.substr(0, eq));
-    std::string value = eq == std::string::npos ? std::string() : Trim(text.substr(eq + 1));
-    std::string why;
-    if (!ApplySetting(name, value, eq != std::string::npos, &why)) {
-      *error = path + ":" + std::to_string(number) + ": " + why;
-      return false;
-    }
+    GivenSetting setting;
+    setting.name = Trim(text.substr(0, eq));
+    setting.hasValue = eq != std::string::npos;
+    setting.value = setting.hasValue ? Trim(text.substr(eq + 1)) : std::string();
+    setting.where = path + ":" + std::to_string(number);
+    given->push_back(std::move(setting));
   }
   return true;
+}
+
+// Reads the command line into given; the outcome when it asks for something
+// other than a run. Sets configPath when --config is given.
+int ReadCommandLine(int argc, char** argv, std::vector<GivenSetting>* given, std::string* configPath,
+                    std::string* error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return kSettingsHelp;
+    if (arg == "--help=markdown") return kSettingsHelpMarkdown;
+    if (arg.rfind("--help=", 0) == 0) {
+      *error = "--help takes no value (or 'markdown' for the documentation's table), not '" + arg.substr(7) + "'";
+      return kSettingsError;
+    }
+    if (arg == "--version") return kSettingsVersion;
+    if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+      *error = "unexpected argument '" + arg + "'";
+      return kSettingsError;
+    }
+    GivenSetting setting;
+    setting.name = arg.substr(2);
+    size_t eq = setting.name.find('=');
+    if (eq != std::string::npos) {
+      setting.value = setting.name.substr(eq + 1);
+      setting.name = setting.name.substr(0, eq);
+      setting.hasValue = true;
+    }
+    if (setting.name == "config") {
+      if (!setting.hasValue && i + 1 >= argc) {
+        *error = "setting 'config' needs a value (FILE)";
+        return kSettingsError;
+      }
+      *configPath = ExpandHome(setting.hasValue ? setting.value : argv[++i]);
+      continue;
+    }
+    const RegisteredSetting* r = Find(setting.name);
+    if (r != nullptr && r->setting.type != SettingType::kFlag && !setting.hasValue && i + 1 < argc) {
+      const Setting& s = r->setting;
+      bool takeNext = true;
+      if (s.bareChoice != nullptr) {
+        takeNext = false;
+        for (int c = 0; s.choices[c] != nullptr; ++c) takeNext = takeNext || s.choices[c] == std::string(argv[i + 1]);
+      }
+      if (takeNext) {
+        setting.value = argv[++i];
+        setting.hasValue = true;
+      }
+    }
+    given->push_back(std::move(setting));
+  }
+  return kSettingsRun;
+}
+
+// A setting given again later replaces this one: a single value by any later
+// one, a list's config-file entries by the command line's.
+bool Replaced(const std::vector<GivenSetting>& given, size_t at) {
+  const RegisteredSetting* r = Find(given[at].name);
+  bool list = r != nullptr && r->setting.type == SettingType::kTextList;
+  for (size_t later = at + 1; later < given.size(); ++later) {
+    if (given[later].name != given[at].name) continue;
+    if (!list || (given[later].where.empty() && !given[at].where.empty())) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -115,7 +204,7 @@ bool ApplySetting(const std::string& name, const std::string& value, bool hasVal
     return false;
   }
   const Setting& s = r->setting;
-  if (s.type != SettingType::kFlag && !hasValue) {
+  if (s.type != SettingType::kFlag && !hasValue && s.bareChoice == nullptr) {
     *error = "setting '" + name + "' needs a value (" + s.valueName + ")";
     return false;
   }
@@ -142,13 +231,17 @@ bool ApplySetting(const std::string& name, const std::string& value, bool hasVal
     case SettingType::kText:
       *static_cast<std::string*>(s.target) = value;
       return true;
+    case SettingType::kPath:
+      *static_cast<std::string*>(s.target) = ExpandHome(value);
+      return true;
     case SettingType::kTextList:
       static_cast<std::vector<std::string>*>(s.target)->push_back(value);
       return true;
     case SettingType::kChoice: {
+      const std::string chosen = hasValue ? value : std::string(s.bareChoice);
       std::string names;
       for (int i = 0; s.choices[i] != nullptr; ++i) {
-        if (value == s.choices[i] || value == std::to_string(i)) {
+        if (chosen == s.choices[i] || chosen == std::to_string(i)) {
           *static_cast<int32_t*>(s.target) = i;
           return true;
         }
@@ -169,55 +262,33 @@ std::string DefaultConfigPath() {
   return {};
 }
 
-int ParseSettings(int argc, char** argv, std::string* error) {
-  // The config file comes first so that the command line overrides it.
-  std::string configPath;
-  bool configGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") return kSettingsHelp;
-    if (arg == "--help=markdown") return kSettingsHelpMarkdown;
-    if (arg == "--config" || arg.rfind("--config=", 0) == 0) {
-      if (arg == "--config") {
-        if (i + 1 >= argc) {
-          *error = "setting 'config' needs a value (FILE)";
-          return kSettingsError;
-        }
-        configPath = argv[++i];
-      } else {
-        configPath = arg.substr(9);
-      }
-      configGiven = true;
-    }
-  }
-  if (!configGiven) configPath = DefaultConfigPath();
-  if (!configPath.empty() && !ReadConfigFile(configPath, configGiven, error)) return kSettingsError;
+std::string ExpandHome(const std::string& path) {
+  if (path != "~" && path.rfind("~/", 0) != 0) return path;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return path;
+  return std::string(home) + path.substr(1);
+}
 
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
-      *error = "unexpected argument '" + arg + "'";
-      return kSettingsError;
-    }
-    std::string name = arg.substr(2);
-    std::string value;
-    bool hasValue = false;
-    size_t eq = name.find('=');
-    if (eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-      hasValue = true;
-    }
-    if (name == "config") {
-      if (!hasValue) ++i;
-      continue;
-    }
-    const RegisteredSetting* r = Find(name);
-    if (r != nullptr && r->setting.type != SettingType::kFlag && !hasValue && i + 1 < argc) {
-      value = argv[++i];
-      hasValue = true;
-    }
-    if (!ApplySetting(name, value, hasValue, error)) return kSettingsError;
+int ParseSettings(int argc, char** argv, std::string* error) {
+  std::vector<GivenSetting> fromCommandLine;
+  std::string configPath;
+  int outcome = ReadCommandLine(argc, argv, &fromCommandLine, &configPath, error);
+  if (outcome != kSettingsRun) return outcome;
+  bool configGiven = !configPath.empty();
+  if (!configGiven) configPath = DefaultConfigPath();
+  std::vector<GivenSetting> given;
+  if (!configPath.empty() && !ReadConfigFile(configPath, configGiven, &given, error)) return kSettingsError;
+  given.insert(given.end(), fromCommandLine.begin(), fromCommandLine.end());
+
+  for (size_t i = 0; i < given.size(); ++i) {
+    const GivenSetting& g = given[i];
+    std::string why;
+    bool known = Find(g.name) != nullptr;
+    if (known && Replaced(given, i)) continue;
+    if (!known) why = "unknown setting '" + g.name + "'";
+    if (known && ApplySetting(g.name, g.value, g.hasValue, &why)) continue;
+    *error = g.where.empty() ? why : g.where + ": " + why;
+    return kSettingsError;
   }
   return kSettingsRun;
 }
@@ -226,8 +297,9 @@ namespace {
 std::string Usage(const Setting& s) {
   std::string usage = std::string("--") + s.name;
   if (s.type == SettingType::kChoice) {
-    usage += " ";
-    for (int i = 0; s.choices[i] != nullptr; ++i) usage += (i ? "|" : "") + std::string(s.choices[i]);
+    std::string names;
+    for (int i = 0; s.choices[i] != nullptr; ++i) names += (i ? "|" : "") + std::string(s.choices[i]);
+    usage += s.bareChoice != nullptr ? " [" + names + "]" : " " + names;
   } else if (s.type != SettingType::kFlag) {
     usage += std::string(" ") + s.valueName;
   }

@@ -13,6 +13,7 @@ enum class SettingType {
   kFlag,      // bool: `--name` on the command line, true/false in the config file
   kInteger,   // int32_t within [minimum, maximum]
   kText,      // std::string
+  kPath,      // std::string naming a file or folder; a leading ~ is the home folder
   kTextList,  // std::vector<std::string>, one entry per occurrence
   kChoice,    // int32_t index into choices (a name or the index itself is accepted)
 };
@@ -26,6 +27,9 @@ struct Setting {
   int32_t minimum = 0;
   int32_t maximum = 0;
   const char* const* choices = nullptr;  // null-terminated, for kChoice
+  // A choice that may stand alone: given without a value it is this one, and
+  // the next word is taken only when it is one of the choices.
+  const char* bareChoice = nullptr;
 };
 
 void RegisterSettings(const char* group, const Setting* settings, size_t count);
@@ -36,11 +40,19 @@ void RegisterSettings(const char* group, const Setting (&settings)[N]) {
 }
 
 // kSettingsHelpMarkdown: `--help=markdown`, the table for the documentation.
-enum SettingsOutcome { kSettingsRun = 0, kSettingsHelp = 1, kSettingsError = 2, kSettingsHelpMarkdown = 3 };
+enum SettingsOutcome {
+  kSettingsRun = 0,
+  kSettingsHelp = 1,
+  kSettingsError = 2,
+  kSettingsHelpMarkdown = 3,
+  kSettingsVersion = 4,
+};
 
 // Reads the config file (`--config FILE`, else the user's XDG config file when
-// it exists), then the command line, which overrides it. On kSettingsError,
-// error holds a one-line reason.
+// it exists), then the command line. A setting given on the command line
+// replaces the config file's (a list setting all of its entries), and a
+// setting given twice in one place takes the last value: only the value that
+// stays is checked. On kSettingsError, error holds a one-line reason.
 int ParseSettings(int argc, char** argv, std::string* error);
 
 // Applies one setting by name from text (as from the command line).
@@ -53,6 +65,9 @@ std::string SettingsTableMarkdown();
 
 // Forgets every registered table (tests register their own).
 void ClearSettingsRegistry();
+
+// A path with a leading "~" or "~/" made absolute from $HOME; others unchanged.
+std::string ExpandHome(const std::string& path);
 
 // The user's default config file: $XDG_CONFIG_HOME/mezrin/mezrin.conf or
 // ~/.config/mezrin/mezrin.conf.

@@ -5,6 +5,10 @@
 
 ShellOptions Options;
 
+namespace {
+const char* const kTraceNames[] = {"off", "on", "all", nullptr};
+}
+
 void RegisterShellSettings() {
   static const Setting settings[] = {
       {"control", SettingType::kChoice, &Options.controlMode, "MODE",
@@ -13,7 +17,9 @@ void RegisterShellSettings() {
        0, 0, kControlModeNames},
       {"steering", SettingType::kInteger, &Options.steering, "0|1", "level 2's steering style", 0, 1},
       {"rate", SettingType::kInteger, &Options.rate, "HZ", "main-loop passes (and frames) per second", 10, 1000},
-      {"trace", SettingType::kFlag, &Options.trace, "", "print every diagnostic text to standard error"},
+      {"trace", SettingType::kChoice, &Options.trace, "", "print the diagnostic texts to standard error; 'all' adds the "
+       "steady chatter of the loop and the network (each wait, each empty receive, each argument parsed)",
+       0, 0, kTraceNames, "on"},
       {"seed", SettingType::kInteger, &Options.seed, "N",
        "seed of the random generator (-1: the calendar time)", -1, 2147483647},
       {"start-scene", SettingType::kInteger, &Options.startScene, "0|1|2",
@@ -25,19 +31,19 @@ void RegisterShellSettings() {
        2147483647},
       {"screenshot", SettingType::kTextList, &Options.screenshots, "PASS:FILE.png",
        "write the frame buffer as PNG at the end of pass PASS (repeatable)"},
-      {"log-state", SettingType::kText, &Options.logState, "FILE", "write one JSON line of state per pass"},
+      {"log-state", SettingType::kPath, &Options.logState, "FILE", "write one JSON line of state per pass"},
       {"log-every", SettingType::kInteger, &Options.logEvery, "N", "write the state line of every Nth pass only", 1,
        2147483647},
       {"hash-every", SettingType::kInteger, &Options.hashEvery, "N",
        "the state line of every Nth pass carries a 64-bit hash of the frame (0: none)", 0, 2147483647},
-      {"input", SettingType::kText, &Options.inputScript, "FILE", "with --headless: play an input script"},
-      {"record", SettingType::kText, &Options.record, "FILE",
+      {"input", SettingType::kPath, &Options.inputScript, "FILE", "with --headless: play an input script"},
+      {"record", SettingType::kPath, &Options.record, "FILE",
        "record the run as a demo: what it depended on, and its input pass by pass (keys, mouse, joystick, clock, "
        "the tracker's datagrams); --playdemo replays it"},
-      {"playdemo", SettingType::kText, &Options.playdemo, "FILE",
+      {"playdemo", SettingType::kPath, &Options.playdemo, "FILE",
        "replay a demo exactly, in a window at its recorded rate or with --headless; its seed, rate, control, "
        "steering, start scene and autopilot settings are the demo's"},
-      {"timedemo", SettingType::kText, &Options.timedemo, "FILE",
+      {"timedemo", SettingType::kPath, &Options.timedemo, "FILE",
        "play a demo headless as fast as the machine goes; print passes per second and each scene's mean and "
        "99th-percentile frame time"},
       {"autoplay", SettingType::kFlag, &Options.autoplay, "",

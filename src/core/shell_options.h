@@ -9,7 +9,7 @@ struct ShellOptions {
   int32_t controlMode = 3;  // ControlMode in force from the start
   int32_t steering = 0;     // level 2's steering style
   int32_t rate = 100;       // passes per second
-  bool trace = false;
+  int32_t trace = 0;        // 0 off, 1 what matters, 2 every text
   int32_t seed = -1;        // -1: the calendar time in seconds
   int32_t startScene = 0;   // where the first restart goes
   bool headless = false;

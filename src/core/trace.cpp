@@ -1,36 +1,69 @@
 #include "core/trace.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+
+#include "core/trace_repeats.h"
 
 namespace {
 TraceSink gSink = nullptr;
 void* gSinkContext = nullptr;
+bool gSinkTakesDetails = true;
+RepeatLimiter gRepeats;
+
+void PrintLine(const std::string& text) {
+  std::fputs(text.c_str(), stderr);
+  // Most texts carry no newline of their own; one line per trace keeps stderr readable.
+  if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
+}
 
 void PrintToStandardError(const char* text, void*) {
-  std::fputs(text, stderr);
-  // Most texts carry no newline of their own; one line per trace keeps stderr readable.
-  size_t n = std::char_traits<char>::length(text);
-  if (n == 0 || text[n - 1] != '\n') std::fputc('\n', stderr);
+  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+  std::string shown = gRepeats.Pass(text, now);
+  if (!shown.empty()) PrintLine(shown);
+}
+
+void Emit(const char* format, va_list args) {
+  char text[1024];
+  std::vsnprintf(text, sizeof text, format, args);
+  gSink(text, gSinkContext);
 }
 }  // namespace
 
 void TraceLog(const char* format, ...) {
   if (gSink == nullptr) return;
-  char text[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  Emit(format, args);
   va_end(args);
-  gSink(text, gSinkContext);
+}
+
+void TraceDetail(const char* format, ...) {
+  if (gSink == nullptr || !gSinkTakesDetails) return;
+  va_list args;
+  va_start(args, format);
+  Emit(format, args);
+  va_end(args);
 }
 
 void SetTraceSink(TraceSink sink, void* context) {
   gSink = sink;
   gSinkContext = context;
+  gSinkTakesDetails = true;
 }
 
-void TraceToStandardError() { SetTraceSink(PrintToStandardError, nullptr); }
+void TraceToStandardError(bool details) {
+  SetTraceSink(PrintToStandardError, nullptr);
+  gSinkTakesDetails = details;
+}
+
+void FlushTrace() {
+  if (gSink != PrintToStandardError) return;
+  for (const std::string& text : gRepeats.Flush()) PrintLine(text);
+}
 
 TraceCapture::TraceCapture() { SetTraceSink(Collect, this); }
 TraceCapture::~TraceCapture() { SetTraceSink(nullptr, nullptr); }

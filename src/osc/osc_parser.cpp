@@ -127,18 +127,18 @@ void OSC_Parser::HeuristicallyTypeGuessedArgs(const uint8_t* data, int32_t size,
     // The integer test comes first: a float 0.0 arrives as the integer 0.
     if (asInt >= -1000 && asInt <= 1000000) {
       message->Append(kOscInt32, word);
-      TraceLog("OSC_Parser::HeuristicallyTypeGuessedArgs: Added intetger value");
+      TraceDetail("OSC_Parser::HeuristicallyTypeGuessedArgs: Added intetger value");
     } else if (asFloat >= -1000.0f && asFloat <= 1000000.0f && (asFloat <= 0.0f || asFloat >= 0.000001f)) {
       message->Append(kOscFloat32, word);
-      TraceLog("OSC_Parser::HeuristicallyTypeGuessedArgs: Added float value");
+      TraceDetail("OSC_Parser::HeuristicallyTypeGuessedArgs: Added float value");
     } else if (IsNiceString(at, end)) {
       const char* text = reinterpret_cast<const char*>(at);
       if (skipComma && i == 0) ++text;  // the escaping comma is not part of the string
-      TraceLog("OSC_Parser->HeuristicallyTypeGuessedArgs: [A string] \"%s\" ", text);
+      TraceDetail("OSC_Parser->HeuristicallyTypeGuessedArgs: [A string] \"%s\" ", text);
       i = static_cast<int32_t>(DataAfterAlignedString(at, end) - data) / 4;
       continue;
     } else {
-      TraceLog("OSC_Parser->HeuristicallyTypeGuessedArgs: 0x%x", ReadLittleEndian(at));
+      TraceDetail("OSC_Parser->HeuristicallyTypeGuessedArgs: 0x%x", ReadLittleEndian(at));
     }
     ++i;
   }
@@ -177,13 +177,13 @@ void OSC_Parser::TypeTaggedArgs(const uint8_t* data, int32_t size, OscMessage* m
       case 'h':
       case 't':
         if (!fits(t, 8)) return;
-        TraceLog("OSC_Parser::TypeTaggedArgs: [A 64-bit int]");
+        TraceDetail("OSC_Parser::TypeTaggedArgs: [A 64-bit int]");
         message->Append(kOscInt64, 0, true);
         arg += 8;
         break;
       case 'd':
         if (!fits(t, 8)) return;
-        TraceLog("OSC_Parser::TypeTaggedArgs: [A 64-bit float]");
+        TraceDetail("OSC_Parser::TypeTaggedArgs: [A 64-bit float]");
         message->Append(kOscFloat64, 0, true);
         arg += 8;
         break;
@@ -193,7 +193,7 @@ void OSC_Parser::TypeTaggedArgs(const uint8_t* data, int32_t size, OscMessage* m
           TraceLog("OSC_Parser::TypeTaggedArgs: Type tag said this arg is a string but it's not!");
           return;
         }
-        TraceLog("OSC_Parser::TypeTaggedArgs: [A string] \"%s\" ", reinterpret_cast<const char*>(arg));
+        TraceDetail("OSC_Parser::TypeTaggedArgs: [A string] \"%s\" ", reinterpret_cast<const char*>(arg));
         arg = DataAfterAlignedString(arg, end);
         break;
       case 'T':

@@ -91,7 +91,7 @@ int32_t UDPListener::SetNonBlocking() {
 int32_t UDPListener::ReceiveDatagram(OscMessage* message) {
   for (int dropped = 0; dropped <= kMaxDroppedPerReceive; ++dropped) {
     if (buffer_) std::memset(buffer_.get(), 0, static_cast<size_t>(bufferSize_) + 1);
-    TraceLog("UDPListener->listen: Waiting for message...");
+    TraceDetail("UDPListener->listen: Waiting for message...");
     if (socket_ < 0 || !buffer_) {
       // A listener that failed to open has nothing to receive on.
       TraceLog("UDPListener->listen: recvfrom() failed (%d)\n", EBADF);
@@ -109,7 +109,11 @@ int32_t UDPListener::ReceiveDatagram(OscMessage* message) {
     // A cut datagram must never reach the parser: it is lost, like a failed receive.
     if (n >= 0 && (header.msg_flags & MSG_TRUNC) != 0) error = EMSGSIZE;
     if (error != 0) {
-      TraceLog("UDPListener->listen: recvfrom() failed (%d)\n", error);
+      // Nothing waiting is the usual answer of every poll, not a fault.
+      if (error == EAGAIN || error == EWOULDBLOCK)
+        TraceDetail("UDPListener->listen: recvfrom() failed (%d)\n", error);
+      else
+        TraceLog("UDPListener->listen: recvfrom() failed (%d)\n", error);
       return 0;
     }
     receivedLength_ = static_cast<int32_t>(n);
@@ -124,7 +128,7 @@ int32_t UDPListener::ReceiveDatagram(OscMessage* message) {
       return 1;
     }
     buffer_[static_cast<size_t>(n)] = 0;
-    TraceLog("UDPListener->listen: received %d bytes from %s", receivedLength_, senderText_);
+    TraceDetail("UDPListener->listen: received %d bytes from %s", receivedLength_, senderText_);
     OSC_Parser parser;
     parser.ParsePacket(buffer_.get(), receivedLength_, message);
     return 1;

@@ -1,6 +1,7 @@
 #include "shell/headless_platform.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -25,6 +26,22 @@ std::chrono::steady_clock::time_point gPassStart;
 int32_t gPassScene = 0;
 uint32_t gLastAudioTick = 0;
 
+// Set by SIGINT or SIGTERM: the run ends after this pass, as when a window closes.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void NoteStopSignal(int) { gStopSignal = 1; }
+
+void CatchStopSignals() {
+  gStopSignal = 0;
+  struct sigaction action {};
+  action.sa_handler = NoteStopSignal;
+  sigemptyset(&action.sa_mask);
+  // A second signal ends a run that does not stop by itself.
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 uint32_t HeadlessClock();
 
 int32_t HeadlessCreateWindow(void** window) {
@@ -39,6 +56,10 @@ bool HeadlessPump() {
   gPassStart = std::chrono::steady_clock::now();
   gPassScene = Control.sceneId;  // after this pass's restart: the scene the pass runs
   bool goOn = PlayScriptPass(pass);
+  if (gStopSignal != 0) {
+    Displays().ReleaseAllDevices();
+    goOn = false;
+  }
   // The mixer's time starts with the first pass, not with loading.
   if (pass == 0) gLastAudioTick = HeadlessClock();
   return goOn;
@@ -114,6 +135,7 @@ bool StartHeadless(KeyNameResolver resolve, std::string* error) {
     LoadScriptEvents(std::move(events));
   }
   ClearFrameTimes();
+  CatchStopSignals();
   gStart = std::chrono::steady_clock::now();
   if (Options.realtime) gPacer = std::make_unique<PassPacer>(Options.rate);
   return true;

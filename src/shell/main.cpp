@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/sdl_output.h"
+#include "audio/audio_output.h"
 #include "audio/sound_bank.h"
 #include "display/display_manager.h"
 #include "display/memory_display.h"
@@ -27,6 +28,8 @@
 namespace {
 constexpr int kUsageError = 64;
 constexpr int kDamagedDemo = 65;  // played up to the damage
+// An output file asked for (screenshot, state log, sound) could not be written.
+constexpr int kOutputError = 74;
 
 void RegisterAllSettings() {
   RegisterShellSettings();
@@ -47,13 +50,16 @@ int main(int argc, char** argv) {
     case kSettingsHelpMarkdown:
       std::fputs(SettingsTableMarkdown().c_str(), stdout);
       return 0;
+    case kSettingsVersion:
+      std::printf("mezrin %s\n", MEZRIN_VERSION);
+      return 0;
     case kSettingsError:
       std::fprintf(stderr, "mezrin: %s (see --help)\n", error.c_str());
       return kUsageError;
     default:
       break;
   }
-  if (Options.trace) TraceToStandardError();
+  if (Options.trace != 0) TraceToStandardError(Options.trace == 2);
 
   if (!Options.timedemo.empty()) Options.headless = true;  // as fast as the machine goes
   bool demo = !Options.playdemo.empty() || !Options.timedemo.empty();
@@ -82,8 +88,8 @@ int main(int argc, char** argv) {
   }
   // The seed is fixed before anything runs, so that a recording can name it.
   if (Options.seed < 0) Options.seed = static_cast<int32_t>(std::time(nullptr) & 0x7FFFFFFF);
-  bool ready = StartPassRecord(&error) && (!Options.headless || StartHeadless(KeyCodeFromName, &error)) &&
-               StartInputRecording(&error);
+  bool ready = StartPassRecord(&error) && AudioOpenFile(&error) &&
+               (!Options.headless || StartHeadless(KeyCodeFromName, &error)) && StartInputRecording(&error);
   if (!ready) {
     std::fprintf(stderr, "mezrin: %s\n", error.c_str());
     return kUsageError;
@@ -108,11 +114,13 @@ int main(int argc, char** argv) {
     exitCode = 1;
   }
   FinishInputRecording();
-  FinishPassRecord();
+  bool filesWritten = FinishPassRecord() && !AudioFileFailed();
   std::string note = DemoPlaybackNote();
   if (!note.empty()) {
     std::fprintf(stderr, "mezrin: %s\n", note.c_str());
     if (exitCode == 0) exitCode = kDamagedDemo;
   }
+  FlushTrace();
+  if (exitCode == 0 && !filesWritten) exitCode = kOutputError;
   return exitCode;
 }

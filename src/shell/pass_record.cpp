@@ -5,6 +5,7 @@
 
 #include "gfxlib/image_writers.h"
 #include "core/control_block.h"
+#include "core/settings.h"
 #include "core/frame_hash.h"
 #include "shell/attract.h"
 #include "shell/scene_table.h"
@@ -19,7 +20,20 @@ struct Screenshot {
 };
 
 std::vector<Screenshot> gScreenshots;
+std::vector<bool> gWritten;  // one per screenshot
 FILE* gStateLog = nullptr;
+bool gFailed = false;
+
+// Whether a file can be made at path, without leaving one behind that was not there.
+bool CanWrite(const std::string& path) {
+  FILE* existing = std::fopen(path.c_str(), "rb");
+  if (existing != nullptr) std::fclose(existing);
+  FILE* probe = std::fopen(path.c_str(), "ab");
+  if (probe == nullptr) return false;
+  std::fclose(probe);
+  if (existing == nullptr) std::remove(path.c_str());
+  return true;
+}
 
 bool ParseScreenshot(const std::string& text, Screenshot* shot) {
   size_t colon = text.find(':');
@@ -29,7 +43,7 @@ bool ParseScreenshot(const std::string& text, Screenshot* shot) {
     if (c < '0' || c > '9') return false;
   if (number.size() > 18) return false;
   shot->pass = std::stoull(number);
-  shot->path = text.substr(colon + 1);
+  shot->path = ExpandHome(text.substr(colon + 1));
   return true;
 }
 
@@ -61,9 +75,22 @@ bool StartPassRecord(std::string* error) {
       *error = "setting 'screenshot' takes PASS:FILE.png, not '" + text + "'";
       return false;
     }
+    if (Options.frames > 0 && shot.pass >= static_cast<uint64_t>(Options.frames)) {
+      *error = "--screenshot " + text + " comes after the run's last pass (" + std::to_string(Options.frames - 1) +
+               " with --frames " + std::to_string(Options.frames) + ")";
+      return false;
+    }
+    if (!CanWrite(shot.path)) {
+      *error = "cannot write screenshot " + shot.path;
+      return false;
+    }
     gScreenshots.push_back(shot);
   }
-  if (!Options.logState.empty()) {
+  gWritten.assign(gScreenshots.size(), false);
+  gFailed = false;
+  if (Options.logState == "-") {
+    gStateLog = stdout;
+  } else if (!Options.logState.empty()) {
     gStateLog = std::fopen(Options.logState.c_str(), "wb");
     if (gStateLog == nullptr) {
       *error = "cannot write state log " + Options.logState;
@@ -85,13 +112,32 @@ void RecordPass(uint64_t pass) {
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), gStateLog);
   }
-  for (const Screenshot& shot : gScreenshots)
-    if (shot.pass == pass && !WritePng(shot.path, FrameBuffer, kScreenWidth, kScreenHeight))
+  for (size_t i = 0; i < gScreenshots.size(); ++i) {
+    const Screenshot& shot = gScreenshots[i];
+    if (shot.pass != pass) continue;
+    gWritten[i] = true;
+    if (!WritePng(shot.path, FrameBuffer, kScreenWidth, kScreenHeight)) {
       std::fprintf(stderr, "mezrin: cannot write screenshot %s\n", shot.path.c_str());
+      gFailed = true;
+    }
+  }
 }
 
-void FinishPassRecord() {
-  if (gStateLog != nullptr) std::fclose(gStateLog);
+bool FinishPassRecord() {
+  if (gStateLog != nullptr) {
+    bool written = std::fflush(gStateLog) == 0 && std::ferror(gStateLog) == 0;
+    if (gStateLog != stdout) written = std::fclose(gStateLog) == 0 && written;
+    if (!written) {
+      std::fprintf(stderr, "mezrin: cannot write state log %s\n", Options.logState.c_str());
+      gFailed = true;
+    }
+  }
   gStateLog = nullptr;
+  for (size_t i = 0; i < gScreenshots.size(); ++i)
+    if (!gWritten[i])
+      std::fprintf(stderr, "mezrin: screenshot %s not written: the run ended before pass %llu\n",
+                   gScreenshots[i].path.c_str(), static_cast<unsigned long long>(gScreenshots[i].pass));
   gScreenshots.clear();
+  gWritten.clear();
+  return !gFailed;
 }

@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <string>
 
-// Opens what the settings ask for; false with a reason when one is unusable.
+// Opens what the settings ask for; false with a reason when one is unusable
+// (a file that cannot be written, a screenshot after the run's last pass).
+// A state log named "-" goes to standard output.
 bool StartPassRecord(std::string* error);
 void RecordPass(uint64_t pass);
-void FinishPassRecord();
+// Completes the files; false when a screenshot or the state log could not be
+// written. Screenshots of passes the run never reached are said on stderr.
+bool FinishPassRecord();
 
 // One JSON state line for the pass that just ended (without a newline).
 std::string StateLine(uint64_t pass);

@@ -15,9 +15,12 @@ struct Values {
   std::string host = "127.0.0.1";
   std::vector<std::string> senders;
   int32_t mode = 3;
+  int32_t trace = 0;
+  std::string data;
 };
 
 const char* const kModes[] = {"installation", "mouse", "joystick", "keyboard", nullptr};
+const char* const kTraceLevels[] = {"off", "on", "all", nullptr};
 
 class SettingsTest : public testing::Test {
  protected:
@@ -29,6 +32,8 @@ class SettingsTest : public testing::Test {
         {"sound-host", SettingType::kText, &v.host, "HOST", "host"},
         {"allow-sender", SettingType::kTextList, &v.senders, "ADDR", "sender"},
         {"control", SettingType::kChoice, &v.mode, "MODE", "mode", 0, 0, kModes},
+        {"trace", SettingType::kChoice, &v.trace, "", "trace", 0, 0, kTraceLevels, "on"},
+        {"data", SettingType::kPath, &v.data, "DIR", "data"},
     };
     RegisterSettings("Test", table);
     setenv("XDG_CONFIG_HOME", "/nonexistent-mezrin-config", 1);
@@ -79,6 +84,9 @@ TEST_F(SettingsTest, BadValuesAreRefusedWithAReason) {
       {{"--no-such-thing"}, "unknown setting 'no-such-thing'"},
       {{"stray"}, "unexpected argument 'stray'"},
       {{"--config", "/nonexistent/mezrin.conf"}, "cannot read config file"},
+      {{"--config", "/tmp"}, "config file /tmp is a folder, not a file"},
+      {{"--help=foo"}, "--help takes no value (or 'markdown' for the documentation's table), not 'foo'"},
+      {{"--trace=most"}, "takes off|on|all, not 'most'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -106,6 +114,82 @@ TEST_F(SettingsTest, ConfigFileIsReadFirstAndTheCommandLineOverridesIt) {
   EXPECT_EQ(Parse({"--config", path}, &error), kSettingsError);
   EXPECT_NE(error.find(":2: unknown setting 'bogus'"), std::string::npos) << error;
   std::remove(path.c_str());
+}
+
+TEST_F(SettingsTest, ConfigFileLinesAsPeopleWriteThem) {
+  std::string path = testing::TempDir() + "/mezrin-settings-lines.conf";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "\xEF\xBB\xBFlisten-port = 7000  # the tracker's\r\n"
+        << "sound-host = 10.0.0.9\t# the sound computer\n"
+        << "  # an indented comment\n"
+        << "data = ~/mezrin#2\n"  // a '#' inside a value stays
+        << "trace\n";
+  }
+  setenv("HOME", "/home/visitor", 1);
+  std::string error;
+  ASSERT_EQ(Parse({"--config", path}, &error), kSettingsRun) << error;
+  EXPECT_EQ(v.port, 7000);
+  EXPECT_EQ(v.host, "10.0.0.9");
+  EXPECT_EQ(v.data, "/home/visitor/mezrin#2");
+  EXPECT_EQ(v.trace, 1);
+  std::remove(path.c_str());
+}
+
+TEST_F(SettingsTest, OnlyTheValueThatStaysIsChecked) {
+  std::string path = testing::TempDir() + "/mezrin-settings-override.conf";
+  {
+    std::ofstream out(path);
+    out << "listen-port = 99999\ncontrol = telepathy\ncontrol = mouse\nallow-sender = 1.1.1.1\n"
+           "allow-sender = 2.2.2.2\nsound-host = 10.0.0.9\n";
+  }
+  std::string error;
+  // The command line mends the config file's bad port; the file's own second control wins over its first.
+  ASSERT_EQ(Parse({"--config", path, "--listen-port", "6000", "--allow-sender", "3.3.3.3"}, &error), kSettingsRun)
+      << error;
+  EXPECT_EQ(v.port, 6000);
+  EXPECT_EQ(v.mode, 1);
+  EXPECT_EQ(v.senders, std::vector<std::string>{"3.3.3.3"}) << "the command line's list replaces the file's";
+  EXPECT_EQ(v.host, "10.0.0.9");
+  // Without the mending value the bad one is refused, with its place.
+  EXPECT_EQ(Parse({"--config", path}, &error), kSettingsError);
+  EXPECT_NE(error.find(":1: setting 'listen-port' takes a whole number"), std::string::npos) << error;
+  std::remove(path.c_str());
+}
+
+TEST_F(SettingsTest, AChoiceThatMayStandAloneTakesOnlyAChoiceAfterIt) {
+  struct Case {
+    std::vector<std::string> args;
+    int32_t trace;
+    bool window;
+  };
+  const Case cases[] = {
+      {{"--trace"}, 1, false},
+      {{"--trace", "all"}, 2, false},
+      {{"--trace=all"}, 2, false},
+      {{"--trace", "--window"}, 1, true},
+      {{"--trace", "off", "--window"}, 0, true},
+  };
+  for (const Case& c : cases) {
+    v = Values{};
+    std::string error;
+    ASSERT_EQ(Parse(c.args, &error), kSettingsRun) << c.args[0] << ": " << error;
+    EXPECT_EQ(v.trace, c.trace) << c.args.size();
+    EXPECT_EQ(v.window, c.window) << c.args.size();
+  }
+  std::string error;
+  EXPECT_EQ(Parse({"--trace", "stray"}, &error), kSettingsError);
+  EXPECT_EQ(Parse({"--version"}, &error), kSettingsVersion);
+  EXPECT_NE(SettingsHelpText("mezrin").find("--trace [off|on|all]"), std::string::npos);
+}
+
+TEST(SettingsPaths, HomeIsExpandedOnlyAtTheStart) {
+  setenv("HOME", "/home/visitor", 1);
+  EXPECT_EQ(ExpandHome("~"), "/home/visitor");
+  EXPECT_EQ(ExpandHome("~/shots/a.png"), "/home/visitor/shots/a.png");
+  EXPECT_EQ(ExpandHome("~other/a"), "~other/a");
+  EXPECT_EQ(ExpandHome("a/~/b"), "a/~/b");
+  EXPECT_EQ(ExpandHome("-"), "-");
 }
 
 TEST_F(SettingsTest, HelpListsEverySettingWithItsDefault) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Mistakes an exhibitor makes while setting up: each one stops the game before
 # anything starts, with exit code 64 and one line on standard error that says
-# what is wrong.
+# what is wrong. Config files as people write them, output files that cannot
+# be written, headless runs stopped by a signal, and the data tool's messages.
 set -u
 build=$1
 game=$build/mezrin
@@ -46,5 +47,99 @@ expect_refused "--sound-host 'no-such-host.invalid' does not resolve" "${net[@]}
   fail "network settings were checked outside installation mode"
 "$game" --headless --frames 5 "${net[@]}" --listen-address 127.0.0.1 --allow-sender 127.0.0.1 2>"$work/err.txt" ||
   fail "good network settings were refused"
+
+# Settings and the config file.
+printf '\xef\xbb\xbfrate = 50  # the projector runs at 50 Hz\nframes = 3\n' >"$work/good.conf"
+"$game" --headless --config "$work/good.conf" --log-state "$work/rate.jsonl" 2>"$work/err.txt" ||
+  fail "a config file with a byte-order mark and a comment after a value was refused: $(cat "$work/err.txt")"
+[ "$(wc -l <"$work/rate.jsonl")" -eq 3 ] || fail "the config file's frames = 3 was not applied"
+sed -n 2p "$work/rate.jsonl" | grep -q '"clock":20,' || fail "the config file's rate = 50 was not applied"
+printf 'rate = 5000\n' >"$work/bad.conf"
+expect_refused "$work/bad.conf:1: setting 'rate' takes a whole number" --config "$work/bad.conf"
+"$game" --headless --frames 2 --config "$work/bad.conf" --rate 50 2>"$work/err.txt" ||
+  fail "the command line did not mend the config file's bad value: $(cat "$work/err.txt")"
+expect_refused "config file $work is a folder, not a file" --config "$work"
+expect_refused "--help takes no value" --help=foo
+"$game" --version | grep -qE '^mezrin [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version does not print the version"
+
+# Output files.
+expect_refused "cannot write screenshot $work/no/such/folder/a.png" --screenshot "3:$work/no/such/folder/a.png"
+expect_refused "cannot write sound output $work/no/such/folder/a.wav" --audio-out "$work/no/such/folder/a.wav"
+expect_refused "cannot write state log $work/no/such/folder/a.jsonl" --log-state "$work/no/such/folder/a.jsonl"
+expect_refused "--screenshot 5:$work/late.png comes after the run's last pass (4 with --frames 5)" \
+  --screenshot "5:$work/late.png"
+[ -e "$work/late.png" ] && fail "a refused screenshot left a file behind"
+"$game" --headless --frames 4 --log-state - >"$work/stdout.jsonl" 2>"$work/err.txt" || fail "--log-state - failed"
+[ "$(grep -c '^{"pass":' "$work/stdout.jsonl")" -eq 4 ] || fail "--log-state - did not write four lines to stdout"
+HOME=$work "$game" --headless --frames 3 --screenshot '2:~/home.png' 2>"$work/err.txt" && [ -s "$work/home.png" ] ||
+  fail "~ in a screenshot's path was not the home folder"
+
+# A headless run stopped by a signal ends as a closed window does: files
+# complete, the air jets off.
+jets=$((taken + 2))
+python3 -c "
+import socket
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(('127.0.0.1', $jets))
+s.settimeout(20)
+with open('$work/jets.bin', 'wb') as out:
+    try:
+        while True:
+            out.write(s.recv(1500)); out.flush()
+    except socket.timeout:
+        pass" &
+receiver=$!
+for signal in INT TERM; do
+  rm -f "$work/sig.jsonl" "$work/sig.wav"
+  "$game" --headless --realtime --control installation --listen-port "$free" --air-jet-port "$jets" \
+    --log-state "$work/sig.jsonl" --audio-out "$work/sig.wav" >"$work/out.txt" 2>"$work/err.txt" &
+  pid=$!
+  for _ in $(seq 100); do [ -s "$work/sig.jsonl" ] && break; sleep 0.05; done
+  sleep 0.3
+  kill -$signal $pid
+  wait $pid
+  rc=$?
+  [ $rc -eq 0 ] || fail "SIG$signal: exit code $rc, expected 0: $(cat "$work/err.txt")"
+  tail -c 1 "$work/sig.jsonl" | od -c | grep -q '\\n' || fail "SIG$signal: the state log's last line is cut"
+  size=$(stat -c %s "$work/sig.wav")
+  header=$(od -An -tu4 -j40 -N4 "$work/sig.wav" | tr -d ' ')
+  [ "$header" -eq $((size - 44)) ] && [ "$size" -gt 44 ] || fail "SIG$signal: the WAV header was not completed"
+done
+sleep 0.5
+kill $receiver 2>/dev/null
+for jet in 1 2 3 4; do
+  [ "$(grep -a -o "/mezrin/player1/pneu$jet" "$work/jets.bin" | wc -l)" -ge 2 ] ||
+    fail "air jet $jet was not switched off at each signal"
+done
+
+# The trace: the listener's every-pass chatter only with --trace all, and
+# then an identical line at most once a second, with a count.
+for level in on all; do
+  "$game" --headless --realtime --frames 250 --control installation --listen-port "$free" --air-jet-port "$jets" \
+    --trace $level >/dev/null 2>"$work/trace-$level.txt" || fail "--trace $level exited $?"
+done
+grep -q "Waiting for message" "$work/trace-on.txt" && fail "--trace shows the listener's every-pass wait"
+grep -q "UDPListener->listen: Initializing socket" "$work/trace-on.txt" || fail "--trace lost the listener's start"
+waits=$(grep -c "UDPListener->listen: Waiting for message" "$work/trace-all.txt")
+[ "$waits" -ge 2 ] && [ "$waits" -le 5 ] || fail "--trace all showed the wait $waits times in 2.5 s"
+grep -q "UDPListener->listen: Waiting for message\.\.\. ([0-9]* more since last shown)" "$work/trace-all.txt" ||
+  fail "--trace all does not count the repeats it holds back"
+
+# The data tool.
+data=$build/tools/mezrin-data/mezrin-data
+"$data" --help >"$work/out.txt" || fail "mezrin-data --help exited $?"
+grep -q "^usage: mezrin-data build DIR" "$work/out.txt" || fail "mezrin-data --help does not print the usage"
+"$data" check "$work/no-pack" >"$work/out.txt" 2>"$work/err.txt" && fail "checking a missing folder succeeded"
+[ "$(cat "$work/out.txt" "$work/err.txt" | wc -l)" -eq 1 ] || fail "checking a missing folder is not one line"
+grep -q "^mezrin-data: $work/no-pack is not a folder" "$work/err.txt" || fail "checking a missing folder: $(cat "$work/err.txt")"
+touch "$work/a-file"
+"$data" build "$work/a-file" 2>"$work/err.txt" && fail "building into a file succeeded"
+[ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "a failed build says its error more than once: $(cat "$work/err.txt")"
+"$data" build "$work/pack" --depfile "$work/pack.d" "$work/pack.stamp" || fail "building with a depfile failed"
+head -1 "$work/pack.d" | grep -qF "$work/pack.stamp:" || fail "the depfile does not name its target"
+(cd "$work/pack" && find . -type f | sed "s|^\.|$work/pack|" | sort) >"$work/files.txt"
+grep -o "$work/pack/[^ \\]*" "$work/pack.d" | sort >"$work/listed.txt"
+cmp -s "$work/files.txt" "$work/listed.txt" || fail "the depfile does not list every file of the pack"
+[ "$(wc -l <"$work/listed.txt")" -gt 40 ] || fail "the depfile lists too few files"
 
 echo "exhibitor errors: ok"

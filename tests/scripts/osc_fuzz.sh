@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 
 fuzzer=$build/osc_parser_fuzz
 BuildFuzzer "$fuzzer" "$source/tests/fuzz/osc_parser_fuzz.cpp" "$source/src/osc/osc_parser.cpp" \
-  "$source/src/core/trace.cpp"
+  "$source/src/core/trace.cpp" "$source/src/core/trace_repeats.cpp"
 
 # Seeds: the shapes the installation sees, so the fuzzer starts inside the parser's paths.
 corpus=$work/corpus
