@@ -11,17 +11,22 @@ gpid="" xpid="" wmpid=""
 trap 'kill $gpid $wmpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/out.log" ] && cat "$work/out.log"; exit 1; }
 
-# Starts a virtual X server of the given size on a free display; sets display.
+# Starts a virtual X server of the given size on a display nobody else uses
+# (the server picks it); sets display.
 start_x() {
   [ -n "$xpid" ] && { kill $xpid; wait $xpid 2>/dev/null; }
-  display=:$((100 + RANDOM % 800))
-  Xvfb "$display" -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xpid=$!
-  for _ in $(seq 50); do
-    DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && return
+  for _ in $(seq 100); do
+    if [ -s "$work/display" ]; then
+      display=:$(head -1 "$work/display")
+      DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && return
+    fi
+    kill -0 $xpid 2>/dev/null || break
     sleep 0.1
   done
-  fail "Xvfb did not start on $display"
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
 # A small window manager that carries out full-screen requests. Its only font
