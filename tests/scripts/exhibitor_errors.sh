@@ -115,13 +115,16 @@ done
 # The trace: the listener's every-pass chatter only with --trace all, and
 # then an identical line at most once a second, with a count.
 for level in on all; do
+  started=$(date +%s%N)
   "$game" --headless --realtime --frames 250 --control installation --listen-port "$free" --air-jet-port "$jets" \
     --trace $level >/dev/null 2>"$work/trace-$level.txt" || fail "--trace $level exited $?"
+  seconds=$((($(date +%s%N) - started) / 1000000000 + 1))
 done
 grep -q "Waiting for message" "$work/trace-on.txt" && fail "--trace shows the listener's every-pass wait"
 grep -q "UDPListener->listen: Initializing socket" "$work/trace-on.txt" || fail "--trace lost the listener's start"
 waits=$(grep -c "UDPListener->listen: Waiting for message" "$work/trace-all.txt")
-[ "$waits" -ge 2 ] && [ "$waits" -le 5 ] || fail "--trace all showed the wait $waits times in 2.5 s"
+# One at the start, then one a second at most, and the held-back count at the end.
+[ "$waits" -ge 2 ] && [ "$waits" -le $((seconds + 2)) ] || fail "--trace all showed the wait $waits times in $seconds s"
 grep -q "UDPListener->listen: Waiting for message\.\.\. ([0-9]* more since last shown)" "$work/trace-all.txt" ||
   fail "--trace all does not count the repeats it holds back"
 
