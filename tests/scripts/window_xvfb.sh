@@ -63,9 +63,15 @@ start_game() {
     kill -0 $gpid 2>/dev/null || fail "the game ended early"
     sleep 0.1
   done
-  sleep 0.5
-  wid=$(DISPLAY=$display xdotool search --name "MEZRIN by Brel/Kavuna" 2>/dev/null | tail -1)
+  # The renderer reports before the window is shown; a busy machine takes a while to map it.
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(DISPLAY=$display xdotool search --onlyvisible --name "MEZRIN by Brel/Kavuna" 2>/dev/null | tail -1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
   [ -n "$wid" ] || fail "no window titled 'MEZRIN by Brel/Kavuna' appeared"
+  sleep 0.5
 }
 
 # Checks the window's place and size on the screen: expect_geometry X,Y WxH.
