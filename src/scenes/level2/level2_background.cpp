@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/control_block.h"
 #include "core/numeric.h"
@@ -132,28 +137,142 @@ void DrawSpaceBackground() {
   }
 }
 
+namespace {
+
+// One row of the blend: the old picture weighed by 127 - a, the sky by a.
+void BlendRow(uint32_t* row, const uint32_t* window, const uint8_t* weights, const uint8_t* table,
+              const int32_t* shift) {
+  for (int32_t x = 0; x < kScreenWidth; ++x) {
+    const uint32_t old = row[x];
+    const uint32_t sky = window[x + shift[(old >> 8) & 0xFF]];
+    const int a = weights != nullptr ? weights[x] : 0;
+    const uint8_t* kept = table + (127 - a) * 256;
+    const uint8_t* shown = table + a * 256;
+    const uint32_t blue = (kept[old & 0xFF] + shown[sky & 0xFF]) & 0xFF;
+    const uint32_t green = (kept[(old >> 8) & 0xFF] + shown[(sky >> 8) & 0xFF]) & 0xFF;
+    const uint32_t red = (kept[(old >> 16) & 0xFF] + shown[(sky >> 16) & 0xFF]) & 0xFF;
+    row[x] = (old & 0xFF000000u) | (red << 16) | (green << 8) | blue;
+  }
+}
+
+#if defined(__SSE2__)
+
+// The game's colour table weighs a channel c by w as c * w / 127 rounded,
+// which 16-bit lanes work out exactly: (c * w + 63) / 127, the division as
+// a multiply by 33027 and a shift of 22 for every value up to 32448.
+bool TableIsRoundedLinear(const uint8_t* table) {
+  static const std::vector<uint8_t> linear = [] {
+    std::vector<uint8_t> rows(128 * 256);
+    for (int w = 0; w < 128; ++w)
+      for (int c = 0; c < 256; ++c) rows[w * 256 + c] = static_cast<uint8_t>((c * w + 63) / 127);
+    return rows;
+  }();
+  return std::memcmp(table, linear.data(), linear.size()) == 0;
+}
+
+inline __m128i Weigh(__m128i channels, __m128i weights) {
+  const __m128i product = _mm_add_epi16(_mm_mullo_epi16(channels, weights), _mm_set1_epi16(63));
+  return _mm_srli_epi16(_mm_mulhi_epu16(product, _mm_set1_epi16(static_cast<short>(33027))), 6);
+}
+
+// Four pixels a step, with the arithmetic of the table instead of its rows.
+void BlendRowRounded(uint32_t* row, const uint32_t* window, const uint8_t* weights, const int32_t* shift) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(127);
+  const __m128i byte = _mm_set1_epi16(0xFF);
+  const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (int32_t x = 0; x < kScreenWidth; x += 4) {
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i sky = _mm_setr_epi32(static_cast<int>(window[x + shift[(row[x] >> 8) & 0xFF]]),
+                                       static_cast<int>(window[x + 1 + shift[(row[x + 1] >> 8) & 0xFF]]),
+                                       static_cast<int>(window[x + 2 + shift[(row[x + 2] >> 8) & 0xFF]]),
+                                       static_cast<int>(window[x + 3 + shift[(row[x + 3] >> 8) & 0xFF]]));
+    // Each pixel's weight in its four lanes.
+    __m128i aLow = zero, aHigh = zero;
+    if (weights != nullptr) {
+      int32_t four;
+      std::memcpy(&four, weights + x, sizeof four);
+      const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+      const __m128i pairs = _mm_unpacklo_epi16(a, a);
+      aLow = _mm_unpacklo_epi32(pairs, pairs);
+      aHigh = _mm_unpackhi_epi32(pairs, pairs);
+    }
+    const __m128i low = _mm_and_si128(_mm_add_epi16(Weigh(_mm_unpacklo_epi8(old, zero), _mm_sub_epi16(full, aLow)),
+                                                    Weigh(_mm_unpacklo_epi8(sky, zero), aLow)),
+                                      byte);
+    const __m128i high = _mm_and_si128(_mm_add_epi16(Weigh(_mm_unpackhi_epi8(old, zero), _mm_sub_epi16(full, aHigh)),
+                                                     Weigh(_mm_unpackhi_epi8(sky, zero), aHigh)),
+                                       byte);
+    const __m128i blended = _mm_packus_epi16(low, high);
+    const __m128i out = _mm_or_si128(_mm_andnot_si128(top, blended), _mm_and_si128(old, top));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), out);
+  }
+}
+
+#endif
+
+}  // namespace
+
 void BlendSpaceBackground() {
   const Level2Images& p = Level2Pictures;
   if (p.skyPixels == nullptr || ColourTable == nullptr) return;
   BuildDisplacementTable();
   int32_t ox, oy;
   SkyWindowOrigin(&ox, &oy);
+  // Everything the loops read stays in locals: a store through the frame
+  // would otherwise make the compiler fetch each global again per pixel.
+  const uint8_t* table = ColourTable;
+  const int32_t* shift = DisplacementTable;
+  const uint8_t* alpha = p.alphaUsable ? p.backgroundAlpha.pixels : nullptr;
+  const int32_t alphaStride = p.backgroundAlpha.width;
+#if defined(__SSE2__)
+  const bool rounded = TableIsRoundedLinear(table);
+#endif
   for (int32_t y = 0; y < kScreenHeight; ++y) {
     uint32_t* row = FrameBuffer + y * kScreenWidth;
     const uint32_t* window = p.skyPixels + (oy + y) * kSphereColumns + ox;
-    for (int32_t x = 0; x < kScreenWidth; ++x) {
-      const uint32_t old = row[x];
-      const uint32_t sky = window[x + DisplacementTable[(old >> 8) & 0xFF]];
-      const int a = p.alphaUsable ? AlphaAt(p.backgroundAlpha, x, y) : 0;
-      const uint8_t* kept = ColourRow(127 - a);
-      const uint8_t* shown = ColourRow(a);
-      const uint32_t blue = (kept[old & 0xFF] + shown[sky & 0xFF]) & 0xFF;
-      const uint32_t green = (kept[(old >> 8) & 0xFF] + shown[(sky >> 8) & 0xFF]) & 0xFF;
-      const uint32_t red = (kept[(old >> 16) & 0xFF] + shown[(sky >> 16) & 0xFF]) & 0xFF;
-      row[x] = (old & 0xFF000000u) | (red << 16) | (green << 8) | blue;
+    const uint8_t* weights = alpha != nullptr ? alpha + static_cast<size_t>(y) * alphaStride : nullptr;
+#if defined(__SSE2__)
+    if (rounded) {
+      BlendRowRounded(row, window, weights, shift);
+      continue;
+    }
+#endif
+    BlendRow(row, window, weights, table, shift);
+  }
+}
+
+#if defined(__SSE2__)
+
+void SmearFrame() {
+  // Each new pixel waits only on its left neighbour's new value; the other
+  // three terms of a row are summed first, apart from that chain, each byte
+  // in a 16-bit lane so that four of them add up without carrying over.
+  alignas(16) uint16_t sums[kScreenWidth * 4];
+  const __m128i zero = _mm_setzero_si128();
+  for (int32_t y = 1; y < kScreenHeight - 1; ++y) {
+    uint32_t* row = FrameBuffer + y * kScreenWidth;
+    const uint32_t* above = row - kScreenWidth;
+    const uint32_t* below = row + kScreenWidth;
+    // Pixels 1..798, two at a time.
+    for (int32_t x = 1; x < kScreenWidth - 1; x += 2) {
+      const __m128i right = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x + 1));
+      const __m128i up = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(above + x));
+      const __m128i down = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(below + x));
+      const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(right, zero), _mm_unpacklo_epi8(up, zero)),
+                                        _mm_unpacklo_epi8(down, zero));
+      _mm_store_si128(reinterpret_cast<__m128i*>(sums + 4 * x - 4), sum);
+    }
+    __m128i left = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[0])), zero);
+    for (int32_t x = 1; x < kScreenWidth - 1; ++x) {
+      const __m128i three = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * x - 4));
+      left = _mm_srli_epi16(_mm_add_epi16(left, three), 2);
+      row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(left, left)));
     }
   }
 }
+
+#else
 
 void SmearFrame() {
   for (int32_t y = 1; y < kScreenHeight - 1; ++y) {
@@ -171,3 +290,5 @@ void SmearFrame() {
     }
   }
 }
+
+#endif

@@ -231,3 +231,45 @@ TEST_F(BackgroundTest, SmearDriftsAndDarkensAUniformFrame) {
 }
 
 }  // namespace
+
+#include "level2_sky_reference.h"
+
+namespace {
+
+// The game's sky passes give the bytes of the plain rules on frames of every
+// kind of pixel, with the window anywhere it can go.
+TEST_F(BackgroundTest, TheSkyPassesGiveTheBytesOfThePlainRules) {
+  TestPicture panorama = TestPicture::Words(2048, 1915, 0);
+  for (size_t n = 0; n < panorama.words.size(); ++n) panorama.words[n] = static_cast<uint32_t>(n * 2246822519u);
+  UseSky(panorama.image);
+  TestPicture alpha = TestPicture::Bytes(800, 600, 0);
+  for (size_t n = 0; n < alpha.bytes.size(); ++n) alpha.bytes[n] = static_cast<uint8_t>((n * 40503u >> 5) % 128);
+  Level2Pictures.backgroundAlpha = alpha.image;
+  Level2Pictures.alphaUsable = true;
+  std::vector<uint32_t> start(kScreenPixels), want(kScreenPixels);
+  for (int n = 0; n < kScreenPixels; ++n) start[n] = static_cast<uint32_t>(n) * 2654435761u ^ 0x5A5A5A5Au;
+  struct Case {
+    float twist;
+    int centreX, centreY;
+    float px, py;
+  } cases[] = {{0, 400, 300, 128, 128}, {-1.3f, 500, 400, 255, 255}, {-4.0f, 300, 200, 0, 0}, {-2.5f, 450, 380, 1e9f, 77}};
+  void (*const passes[][2])() = {{DrawSpaceBackground, PlainDrawSpaceBackground},
+                                 {BlendSpaceBackground, PlainBlendSpaceBackground},
+                                 {SmearFrame, PlainSmearFrame}};
+  for (const Case& c : cases) {
+    Level2.bgTwist = c.twist;
+    Level2.bgCentreX = c.centreX;
+    Level2.bgCentreY = c.centreY;
+    PlayerPosition = PlayerPoint{c.px, c.py};
+    for (int k = 0; k < 3; ++k) {
+      std::copy(start.begin(), start.end(), FrameBuffer);
+      passes[k][1]();
+      std::copy(FrameBuffer, FrameBuffer + kScreenPixels, want.begin());
+      std::copy(start.begin(), start.end(), FrameBuffer);
+      passes[k][0]();
+      EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer)) << "pass " << k << " at twist " << c.twist;
+    }
+  }
+}
+
+}  // namespace
