@@ -11,6 +11,21 @@ uint8_t* ColourTable = nullptr;
 int32_t RowOffsetTable[kRowOffsetCount];
 
 namespace {
+const uint8_t* gRoundedTable = nullptr;
+}  // namespace
+
+bool ColourTableIsRounded() { return ColourTable != nullptr && ColourTable == gRoundedTable; }
+
+void CheckColourTableRounding() {
+  gRoundedTable = nullptr;
+  if (ColourTable == nullptr) return;
+  for (int w = 0; w < 128; ++w)
+    for (int c = 0; c < 256; ++c)
+      if (ColourTable[w * 256 + c] != RoundedWeight(c, w)) return;
+  gRoundedTable = ColourTable;
+}
+
+namespace {
 
 constexpr size_t kColourFileBytes = 256 * 256;
 constexpr size_t kColourTableBytes = kColourTableRows * 256;
@@ -45,6 +60,7 @@ void GfxInit() {
     }
     for (int k = 0; k < 128; ++k) std::memcpy(ColourTable + (256 + k) * 256, ColourTable + (127 - k) * 256, 256);
   }
+  CheckColourTableRounding();
   InitRowOffsets();
 }
 

@@ -14,5 +14,14 @@ extern int32_t RowOffsetTable[kRowOffsetCount];
 
 inline const uint8_t* ColourRow(int row) { return ColourTable + row * 256; }
 
+// The blend rows of the game's own table weigh a channel c by w as c * w /
+// 127 rounded. Drawers may work that out instead of reading the rows, with
+// the same bytes, while ColourTable is the table last found to be so.
+bool ColourTableIsRounded();
+// Looks at the current table's rows 0..127 (after they were filled or changed).
+void CheckColourTableRounding();
+// (c * w + 63) / 127 for c 0..255, w 0..127: the rows' rule.
+constexpr int RoundedWeight(int c, int w) { return (c * w + 63) / 127; }
+
 void GfxInit();
 void InitRowOffsets();

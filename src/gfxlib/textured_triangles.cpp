@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gfxlib/colour_table.h"
 #include "gfxlib/triangles.h"
 #include "core/control_block.h"
@@ -67,11 +71,65 @@ inline uint32_t BlendTexel(uint32_t screen, uint32_t texel) {
   return (screen & 0xFF000000u) | (red << 16) | (green << 8) | blue;
 }
 
+#if defined(__SSE2__)
+// Four blends with the rounded table's rule in 16-bit lanes: each channel c
+// weighed by w is (c * w + 63) / 127, the division a multiply by 33027 and a
+// shift of 22 (exact up to 32448). The screen's top byte stays.
+inline __m128i BlendFourRounded(__m128i screen, __m128i texels) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_srli_epi32(texels, 25);
+  const __m128i pairs = _mm_unpacklo_epi16(_mm_packs_epi32(alpha, alpha), _mm_packs_epi32(alpha, alpha));
+  const __m128i aLow = _mm_unpacklo_epi32(pairs, pairs), aHigh = _mm_unpackhi_epi32(pairs, pairs);
+  const __m128i full = _mm_set1_epi16(127), round = _mm_set1_epi16(63);
+  const __m128i magic = _mm_set1_epi16(static_cast<short>(33027));
+  auto weigh = [&](__m128i channels, __m128i weights) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(channels, weights), round), magic), 6);
+  };
+  const __m128i byte = _mm_set1_epi16(0xFF);
+  const __m128i low = _mm_and_si128(_mm_add_epi16(weigh(_mm_unpacklo_epi8(screen, zero), _mm_sub_epi16(full, aLow)),
+                                                  weigh(_mm_unpacklo_epi8(texels, zero), aLow)),
+                                    byte);
+  const __m128i high = _mm_and_si128(_mm_add_epi16(weigh(_mm_unpackhi_epi8(screen, zero), _mm_sub_epi16(full, aHigh)),
+                                                   weigh(_mm_unpackhi_epi8(texels, zero), aHigh)),
+                                     byte);
+  const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  return _mm_or_si128(_mm_andnot_si128(top, _mm_packus_epi16(low, high)), _mm_and_si128(screen, top));
+}
+#endif
+
 struct SpanWalk {
   const uint32_t* texels;
   int32_t stride, maxColumn, maxRow;
   uint32_t* screen;
   uint32_t startU, startV, startZ, du, dv, dz;  // 16.16
+
+#if defined(__SSE2__)
+  // Depth 1 and the rounded table: four texels a step, and a step whose four
+  // texels have no weight leaves the screen as it is.
+  void RunRounded(int64_t first, int64_t last) const {
+    uint32_t u = startU, v = startV;
+    int64_t column = first;
+    auto next = [&]() {
+      size_t row = static_cast<size_t>(std::clamp(static_cast<int32_t>(v) >> 16, 0, maxRow));
+      int t = static_cast<int>(texels[row * stride + std::clamp(static_cast<int32_t>(u) >> 16, 0, maxColumn)]);
+      u += du;
+      v += dv;
+      return t;
+    };
+    for (; column + 3 <= last; column += 4) {
+      // Gathered in registers: four stores read back as one would stall.
+      const int t0 = next(), t1 = next(), t2 = next(), t3 = next();
+      const __m128i four = _mm_setr_epi32(t0, t1, t2, t3);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(four, 25), _mm_setzero_si128())) == 0xFFFF) continue;
+      __m128i* at = reinterpret_cast<__m128i*>(screen + column);
+      _mm_storeu_si128(at, BlendFourRounded(_mm_loadu_si128(at), four));
+    }
+    SpanWalk rest = *this;
+    rest.startU = u;
+    rest.startV = v;
+    rest.Run<true, true>(column, last);
+  }
+#endif
 
   template <bool kBlend, bool kUnitDepth>
   void Run(int64_t first, int64_t last) const {
@@ -176,6 +234,9 @@ void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, 
   // the division is a shift; clamping at column 0 hides that a negative value
   // rounds down instead of toward zero.
   bool unitDepth = dz == 0 && z == 65536;
+#if defined(__SSE2__)
+  if (blend != 0 && unitDepth && ColourTableIsRounded()) return walk.RunRounded(first, last);
+#endif
   if (blend != 0 && unitDepth)
     walk.Run<true, true>(first, last);
   else if (blend != 0)

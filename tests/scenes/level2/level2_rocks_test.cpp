@@ -272,3 +272,37 @@ TEST_F(RocksTest, TurnedPicturesAreDrawnOnlyFromWordPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Turned pictures drawn with the rounded table's arithmetic give the bytes
+// of its rows, at every weight, size and clipping.
+TEST_F(RocksTest, TurnedPicturesGiveTheSameBytesWithTheRoundedTablesArithmetic) {
+  TestPicture picture = TestPicture::Words(37, 23, 0);
+  for (size_t n = 0; n < picture.words.size(); ++n) {
+    uint32_t weight = (n % 5 == 0) ? 0 : (n % 7 == 0) ? 0xFE : static_cast<uint32_t>(n * 97 % 256);
+    picture.words[n] = (weight << 24) | (static_cast<uint32_t>(n * 2654435761u) & 0xFFFFFF);
+  }
+  std::vector<uint8_t> copy = table_;  // the same rows, not known to be rounded
+  std::vector<uint32_t> start(kScreenPixels), want(kScreenPixels);
+  for (int n = 0; n < kScreenPixels; ++n) start[n] = static_cast<uint32_t>(n) * 2246822519u;
+  struct Case {
+    int x, y;
+    float scale, angle;
+  } cases[] = {{400, 300, 1.0f, 0.0f}, {400, 300, 12.5f, 1.1f}, {5, 590, 3.0f, -0.7f}, {790, 10, -2.0f, 2.0f}};
+  for (const Case& c : cases) {
+    ColourTable = copy.data();
+    ASSERT_FALSE(ColourTableIsRounded());
+    std::copy(start.begin(), start.end(), FrameBuffer);
+    DrawRotatedImage(c.x, c.y, c.scale, c.angle, &picture.image);
+    std::copy(FrameBuffer, FrameBuffer + kScreenPixels, want.begin());
+    ColourTable = table_.data();
+    CheckColourTableRounding();
+    ASSERT_TRUE(ColourTableIsRounded());
+    std::copy(start.begin(), start.end(), FrameBuffer);
+    DrawRotatedImage(c.x, c.y, c.scale, c.angle, &picture.image);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer)) << c.scale << " at " << c.x << "," << c.y;
+  }
+}
+
+}  // namespace
