@@ -9,6 +9,7 @@
 
 #include "gfxlib/image_files.h"
 #include "level2_sky.h"
+#include "level2_sky_preview.h"
 #include "pack_fixture.h"
 #include "scenes/level2/level2_files.h"
 #include "scenes/level2/level2_shapes.h"
@@ -141,6 +142,30 @@ TEST(Level2Pictures, TheSkyKeepsItsGreenLowAndSmooth) {
   EXPECT_LT(jumps, points / 200);
   // ...but there are bright objects that ripple.
   EXPECT_GT(green, points / 1000);
+}
+
+// Drawn as the game draws it, each frame over the last with every lookup
+// pushed by the green the pixel had, the sky must not churn: a pixel that
+// flips to something else and straight back, frame after frame, is a pixel
+// whose green sends its lookup off the object it belongs to.
+TEST(Level2Pictures, TheSkyDoesNotChurnUnderTheGreenPush) {
+  const Loaded sky(kLevel2Background);
+  // At the start and a little later with the player in a corner.
+  for (const SkyPreview preview : {SkyPreview{40, 10, 128, 128}, SkyPreview{80, 10, 0, 255}}) {
+    const auto frames = DrawSkyFrames(sky.image, preview);
+    auto apart = [](uint32_t a, uint32_t b) {
+      int most = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+      return most;
+    };
+    long flips = 0;
+    for (size_t n = 0; n < frames[2].size(); ++n)
+      flips += apart(frames[1][n], frames[2][n]) > 48 && apart(frames[0][n], frames[2][n]) < 12;
+    // A few hundred lone pixels at the edges of stars are not seen; a cloud or
+    // glow with steep green makes thousands.
+    EXPECT_LT(flips, 1000);
+  }
 }
 
 // The window's plane and the panorama's pixels: both directions of the

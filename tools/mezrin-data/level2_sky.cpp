@@ -20,7 +20,7 @@ constexpr float kSeenLeft = -540, kSeenRight = 730, kSeenTop = -440, kSeenBottom
 // green changes by more than about one step per pixel, neighbouring lookups
 // land on different green and the next frame's pushes differ again: the sky
 // churns. So the sky keeps its green near zero (a faint cloud moves a pixel or
-// two) and only the glow and the brightest stars below carry more.
+// two) and only the wide glow of gas below carries more.
 constexpr float kSkyGreen = 3.0f;
 
 struct Disc {
@@ -65,8 +65,7 @@ const Cluster kClusters[] = {
     {90, -40, 70, 40},     // a thin scatter near the middle
 };
 
-// The crowd's colours keep green at a trace (pink, lilac, blue, red); only the
-// bright stars with spikes get a white core.
+// The crowd's colours keep green at a trace: pink, lilac, blue, red.
 const Rgb kStarColours[] = {{255, 2, 120}, {210, 2, 255}, {120, 3, 255}, {255, 2, 50}, {255, 3, 200}};
 
 struct Star {
@@ -211,7 +210,7 @@ class Sky {
     const float bright[][2] = {{-360, -300}, {150, 120}, {-120, -330}, {480, 90},  {-470, 330},
                                {40, 360},    {340, -40}, {-20, -190},  {600, 380}, {-300, 120}};
     for (const auto& p : bright) {
-      Star s{p[0], p[1], 2.0f, 1.0f, {255, 255, 255}, true};
+      Star s{p[0], p[1], 2.6f, 1.0f, {255, 1, 255}, true};
       stars_.push_back(s);
     }
   }
@@ -235,12 +234,14 @@ float StarLight(const Star& star, float dx, float dy) {
   return light;
 }
 
-// What a star adds at a point: its colour, and for the bright ones a white,
-// green-carrying core of their own (they are allowed to ripple).
+// What a star adds at a point: its colour, and for the bright ones a pale
+// core over violet rays. Even their cores keep green at a trace: a white core
+// would push its own lookups far outside the star and blink out every other
+// frame.
 Rgb StarColour(const Star& star, float light) {
   if (!star.spikes) return star.colour * (light * (0.35f + 0.65f * star.brightness));
   const float core = SmoothStep(0.45f, 0.95f, light);
-  return Mix(Rgb{170, 3, 255}, Rgb{255, 255, 255}, core) * light;
+  return Mix(Rgb{170, 2, 255}, star.colour, core) * light;
 }
 
 
