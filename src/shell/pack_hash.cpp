@@ -30,12 +30,16 @@ std::vector<std::string> GamePackFiles() {
   return names;
 }
 
-uint64_t HashPackFiles(const std::string& directory, const std::vector<std::string>& names) {
+namespace {
+
+// Each file by its pack name and the bytes found at its path.
+uint64_t HashFiles(const std::vector<std::string>& names, const std::vector<std::string>& paths) {
   uint64_t h = HashBytes("mezrin pack", 11);
   std::vector<uint8_t> bytes;
-  for (const std::string& name : names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
     h = HashBytes(name.data(), name.size() + 1, h);  // with its zero, so "ab"+"c" differs from "a"+"bc"
-    FILE* f = std::fopen((directory + "/" + name).c_str(), "rb");
+    FILE* f = std::fopen(paths[i].c_str(), "rb");
     if (f == nullptr) {
       h = HashBytes(nullptr, 0, ~h);  // unlike an empty file, which hashes nothing with h itself
       continue;
@@ -49,4 +53,18 @@ uint64_t HashPackFiles(const std::string& directory, const std::vector<std::stri
   return h;
 }
 
-uint64_t HashGamePack() { return HashPackFiles(DataDirectory(), GamePackFiles()); }
+}  // namespace
+
+uint64_t HashPackFiles(const std::string& directory, const std::vector<std::string>& names) {
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(directory + "/" + name);
+  return HashFiles(names, paths);
+}
+
+uint64_t HashGamePack() {
+  // Found as the game finds them: a pack whose names differ in case is the same pack.
+  std::vector<std::string> names = GamePackFiles();
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(MapDataPath("dat/" + name));
+  return HashFiles(names, paths);
+}
