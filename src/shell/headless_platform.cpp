@@ -24,6 +24,7 @@ std::chrono::steady_clock::time_point gStart;
 std::chrono::steady_clock::time_point gFirstPass;  // the timedemo leaves start-up out
 std::chrono::steady_clock::time_point gPassStart;
 int32_t gPassScene = 0;
+bool gQuitTaken = false;  // the pass's script closed the window
 uint32_t gLastAudioTick = 0;
 
 // Set by SIGINT or SIGTERM: the run ends after this pass, as when a window closes.
@@ -60,6 +61,7 @@ bool HeadlessPump() {
     Displays().ReleaseAllDevices();
     goOn = false;
   }
+  gQuitTaken = !goOn;
   // The mixer's time starts with the first pass, not with loading.
   if (pass == 0) gLastAudioTick = HeadlessClock();
   return goOn;
@@ -100,12 +102,13 @@ bool HeadlessEndPass(uint64_t pass) {
   } else {
     AudioClockTick(VirtualClockAt(pass + 1, Options.rate) - VirtualClockAt(pass, Options.rate));
   }
-  RecordPass(pass);
+  bool goOn = RunGoesOn(pass);
+  RecordPass(pass, !goOn || gQuitTaken || Control.quitRequested == 1);
   if (!Options.timedemo.empty())
     NoteFrameTime(gPassScene,
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gPassStart).count());
   if (gPacer) gPacer->WaitForNextPass();
-  return RunGoesOn(pass);
+  return goOn;
 }
 
 const ShellPlatform kHeadless = {HeadlessCreateWindow, HeadlessPump, HeadlessJoystick, HeadlessClock,

@@ -100,8 +100,9 @@ bool StartPassRecord(std::string* error) {
   return true;
 }
 
-void RecordPass(uint64_t pass) {
-  if (gStateLog != nullptr && pass % static_cast<uint64_t>(Options.logEvery > 0 ? Options.logEvery : 1) == 0) {
+void RecordPass(uint64_t pass, bool last) {
+  if (gStateLog != nullptr &&
+      (last || pass % static_cast<uint64_t>(Options.logEvery > 0 ? Options.logEvery : 1) == 0)) {
     std::string line = StateLine(pass);
     if (Options.hashEvery > 0 && pass % static_cast<uint64_t>(Options.hashEvery) == 0) {
       // The frame as it stands after the pass: what the screen shows, whether or not a frame was drawn.

@@ -10,7 +10,8 @@
 // (a file that cannot be written, a screenshot after the run's last pass).
 // A state log named "-" goes to standard output.
 bool StartPassRecord(std::string* error);
-void RecordPass(uint64_t pass);
+// `last`: the run ends after this pass; a thinned log (--log-every) still ends with it.
+void RecordPass(uint64_t pass, bool last);
 // Completes the files; false when a screenshot or the state log could not be
 // written. Screenshots of passes the run never reached are said on stderr.
 bool FinishPassRecord();

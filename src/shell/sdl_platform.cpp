@@ -29,6 +29,7 @@ SDL_Window* gWindow = nullptr;
 SDL_Joystick* gJoystick = nullptr;
 std::unique_ptr<PassPacer> gPacer;
 uint32_t gLastAudioTick = 0;
+bool gQuitTaken = false;  // the window is closing: this pass is the last
 
 bool IsInvisibleVideoDriver(const char* name) {
   return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
@@ -66,13 +67,15 @@ bool PumpDuringPlayback() {
       Control.quitRequested = 1;
     }
   }
-  return PlayScriptPass(CurrentPass()) && !quit;
+  gQuitTaken = !PlayScriptPass(CurrentPass()) || quit;
+  return !gQuitTaken;
 }
 
 bool SdlPump() {
   // The mixer's time (when no device pulls it) starts with the first pass, not with loading.
   if (CurrentPass() == 0) gLastAudioTick = SDL_GetTicks();
   if (IsPlayingDemo()) return PumpDuringPlayback();
+  gQuitTaken = false;
   bool quit = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -117,6 +120,7 @@ bool SdlPump() {
         break;
     }
   }
+  gQuitTaken = quit;
   return !quit;
 }
 
@@ -143,13 +147,14 @@ uint32_t SdlClock() {
 }
 
 bool SdlEndPass(uint64_t pass) {
-  RecordPass(pass);
+  bool goOn = RunGoesOn(pass);
+  RecordPass(pass, !goOn || gQuitTaken || Control.quitRequested == 1);
   gPacer->WaitForNextPass();
   // Without a device (--nosound, or it would not start) the mixer runs on the game's clock.
   uint32_t now = SDL_GetTicks();
   AudioClockTick(now - gLastAudioTick);
   gLastAudioTick = now;
-  return RunGoesOn(pass);
+  return goOn;
 }
 
 const ShellPlatform kSdl = {SdlCreateWindow, SdlPump, SdlJoystick, SdlClock, SdlEndPass};

@@ -41,7 +41,7 @@ cmp "$work/run.jsonl" "$work/replay.jsonl" || fail "the replay's state lines or 
 # --hash-every and --log-every thin the log without changing what is logged.
 "$game" --headless --playdemo "$work/run.demo" --log-every 10 --hash-every 20 --log-state "$work/thin.jsonl" \
   2>/dev/null || fail "thinned replay"
-[ "$(wc -l <"$work/thin.jsonl")" -eq 100 ] || fail "--log-every 10 gave $(wc -l <"$work/thin.jsonl") lines"
+[ "$(wc -l <"$work/thin.jsonl")" -eq 101 ] || fail "--log-every 10 (and the last pass) gave $(wc -l <"$work/thin.jsonl") lines"
 [ "$(grep -c '"frame"' "$work/thin.jsonl")" -eq 50 ] || fail "--hash-every 20 hashed the wrong passes"
 sed -n '21p' "$work/run.jsonl" | cmp - <(sed -n '3p' "$work/thin.jsonl") || fail "pass 20 differs in the thin log"
 
