@@ -90,7 +90,7 @@ const Place kPlaces[] = {
     {"hatch's gap", 1997, L::kHatchFloor, 2032, 990, Place::kFree},
     {"key's floor", 1955, L::kCaveFloor, 2024, L::kCaveFloor + 1, Place::kSolid},
     {"way out of the cave", 1697, 1155, 1717, L::kCaveLedgeFloor, Place::kFree},
-    {"the heap's fall", L::kLedgeX1, 483, 1400, L::kRopeLandingFloor, Place::kFree},
+    {"the heap's fall", L::kLedgeX1, 475, 1400, L::kRopeLandingFloor, Place::kFree},
     {"crossing on the grating", L::kGratingX0, L::kLedgeFloor - 45, L::kShaftX1, L::kLedgeFloor, Place::kNoSolid},
     {"switch2 over its floor", 1872, L::kSwitchFloor - 45, 1929, L::kSwitchFloor, Place::kFree},
     {"roof tunnel, top above row 64", 16, 55, L::kTunnelX1, L::kTunnelFloor, Place::kFree},
@@ -152,8 +152,8 @@ TEST(Level1World, FallenHeapJoinsTheRopeLandingToTheLedge) {
   ASSERT_EQ(heap.width, 451);
   ASSERT_EQ(heap.height, 2 * 756);
   const Canvas& mask = Mask();
-  // Where the drop leaves it at 60 to 144 updates a second.
-  for (int restY : {715, 719, 723}) {
+  // The drop ends with the heap at y 728; a few rows either way would still do.
+  for (int restY : {724, 728, 732}) {
     SCOPED_TRACE(restY);
     auto top = [&](int wx) {
       for (int y = 0; y < 756; ++y)

@@ -11,6 +11,10 @@ namespace L = level1_layout;
 
 namespace {
 
+// The heap comes to rest with its top-left at (1102, 728), wherever the drop
+// was in its last update.
+constexpr int kScrapRestY = 728;
+
 constexpr uint32_t kMaskSolid = 0xFFFFFFu;
 constexpr uint32_t kMaskClimb = 0xFF0000u;
 
@@ -167,12 +171,12 @@ Canvas ScrapStrip() {
   // it hangs under the crane's magnet and, dropped 500 rows, fills the pit
   // between the rope landing and the ledge, its top rising from the landing
   // up to the ledge in steps of five rows. The mask also carries guide-cable
-  // pieces in the lift shaft's columns, rows 262..310: once the heap lies in
-  // the pit, its rectangle hides the second lift's floor there, and these
+  // pieces in the lift shaft's columns, world rows 978..1030 once it rests: there
+  // its rectangle hides the second lift's floor, and these
   // hold up a man riding it.
   constexpr int kW = 451, kH = 756;
   constexpr int kLeft = L::kLedgeX1 - 1102, kRight = 1400 - 1102;  // 170, 298
-  constexpr int kTopAtLedge = L::kLedgeFloor - 720, kBottom = 1200 - 720;
+  constexpr int kTopAtLedge = L::kLedgeFloor - kScrapRestY, kBottom = 1200 - kScrapRestY;
   Canvas c(kW, kH * 2, 0);
   auto surface = [&](int x) { return kTopAtLedge + 5 * ((x - kLeft) / 6); };
   for (int x = kLeft; x < kRight; ++x)
@@ -193,7 +197,7 @@ Canvas ScrapStrip() {
   c.Disc(230, kBottom - 40, 6, Rgb{140, 140, 150});
   for (int i = 0; i < 40; ++i) c.Disc(190 + i * 0.7f, kBottom - 80 - i * 0.9f, 3, Rgb{110, 120, 130});
   for (int k = 0; k < 7; ++k)
-    for (int y = 262; y < 311; ++y) c.Set(L::kCableX[0] - 1102 - 32 + 16 * k, kH + y, kMaskSolid);
+    for (int y = 978 - kScrapRestY; y < 1031 - kScrapRestY; ++y) c.Set(L::kCableX[0] - 1102 - 32 + 16 * k, kH + y, kMaskSolid);
   return c;
 }
 

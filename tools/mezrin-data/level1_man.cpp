@@ -3,7 +3,8 @@
 // picks frame k by how far into those 21 pixels he is, so each frame shows
 // him at the place his probes are: walking right, frames 0..3 have his body
 // at columns 2, 7, 12, 17 (mirrored for 4..7). Climbing frames are drawn at
-// 24 * floor(y / 24) and show him 23, 19, 12 and 4 rows down the frame.
+// 24 * floor(y / 24) and show him 21, 17, 10 and 3 rows down the frame, his
+// hands above his head.
 #include <cmath>
 
 #include "level1_pictures.h"

@@ -320,13 +320,13 @@ void LiftGuides(Canvas* c) {
 
 void Crane(Canvas* c) {
   // The magnet that holds the scrap heap, on a cable from the scrap hall's roof.
-  for (int y = 421; y < 470; ++y) {
+  for (int y = 421; y < 460; ++y) {
     c->Set(1334, y, Rgb{140, 140, 150});
     c->Set(1335, y, Rgb{80, 80, 90});
   }
-  c->Fill(1300, 470, 1370, 483, Rgb{60, 64, 80});
-  c->Fill(1302, 470, 1368, 472, Rgb{150, 156, 170});
-  c->Fill(1330, 460, 1340, 470, Rgb{90, 94, 110});
+  c->Fill(1300, 460, 1370, 474, Rgb{60, 64, 80});
+  c->Fill(1302, 460, 1368, 462, Rgb{150, 156, 170});
+  c->Fill(1330, 450, 1340, 460, Rgb{90, 94, 110});
 }
 
 void Box(Canvas* c) {

@@ -10,8 +10,9 @@
 
 #include "gfxlib/image_files.h"
 #include "gfxlib/image_writers.h"
-#include "pack_check.h"
+#include "level1_map.h"
 #include "level2_sky_preview.h"
+#include "pack_check.h"
 #include "pack_build.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "       mezrin-data preview-sky DIR OUT [FRAMES [PLAYERX PLAYERY]]\n"
     "                                  level 2's sky from the pack in DIR as the game\n"
     "                                  shows it, frames FRAMES - 1 and FRAMES side by side\n"
+    "       mezrin-data map OUT        level 1 at half size with its route, as PNG\n"
     "       mezrin-data --help         this text\n";
 
 int Usage() {
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "show") == 0) return Show(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "map") == 0) return WriteLevel1Map(argv[2]) ? 0 : 1;
   if (argc >= 4 && std::strcmp(argv[1], "preview-sky") == 0) return PreviewSkyCommand(argc, argv);
   return Usage();
 }
