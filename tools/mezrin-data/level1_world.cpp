@@ -89,10 +89,17 @@ Rgb SurfaceAt(L::Material m, int x, int y, bool topEdge, bool bottomEdge, bool s
   Rgb c;
   switch (m) {
     case L::Material::kConcrete: {
-      c = Rgb{98, 96, 92};
-      if (y % 32 == 0) c = Scale(c, 0.8f);
-      const float stain = SmoothNoise(x / 31.0f, y / 17.0f, 3);
-      c = Scale(c, 0.8f + 0.3f * stain + 0.08f * grain);
+      // Cast blocks laid in courses, each a little different, with mortar
+      // joints, weathering and a few darker streaks running down.
+      const int course = y / 24, shift = (course % 2) * 32;
+      const int block = (x + shift) / 64;
+      const bool joint = y % 24 == 0 || (x + shift) % 64 == 0;
+      c = Mix(Rgb{92, 90, 88}, Rgb{112, 106, 96}, Grain(block, course, 3));
+      if (joint) c = Rgb{58, 56, 56};
+      else if (y % 24 == 1 || (x + shift) % 64 == 1) c = Scale(c, 1.12f);
+      const float stain = SmoothNoise(x / 37.0f, y / 23.0f, 3);
+      const float streak = SmoothNoise(x / 5.0f, y / 90.0f, 4);
+      c = Scale(c, 0.82f + 0.22f * stain + 0.08f * grain - (streak > 0.8f ? 0.12f : 0.0f));
       break;
     }
     case L::Material::kSteel: {
@@ -210,6 +217,34 @@ void Sky(Canvas* c) {
       Rgb s = Mix(Rgb{6, 8, 30}, Rgb{40, 26, 70}, y / 400.0f);
       if (Grain(x, y, 11) > 0.9985f) s = Add(s, Scale(Rgb{255, 250, 230}, 0.5f + 0.5f * Grain(x, y, 12)));
       c->Set(x, y, s);
+    }
+}
+
+// Small lit windows and vents in the building's solid mass, as if rooms lay
+// behind it.
+void MassDetail(Canvas* c, const std::vector<L::Cell>& cells) {
+  auto solidBlock = [&](int x0, int y0, int x1, int y1) {
+    for (int y = y0 - 6; y < y1 + 6; ++y)
+      for (int x = x0 - 6; x < x1 + 6; ++x)
+        if (x < 0 || y < 0 || x >= kW || y >= kH || cells[static_cast<size_t>(y) * kW + x] != L::Cell::kSolid) return false;
+    return true;
+  };
+  for (int y = 60; y < kH - 60; y += 96)
+    for (int x = 40; x < kW - 60; x += 128) {
+      const float pick = Grain(x, y, 71);
+      if (pick < 0.55f) continue;
+      const int w = 24, h = 30;
+      if (!solidBlock(x, y, x + w, y + h)) continue;
+      const bool lit = pick > 0.8f;
+      c->Fill(x - 2, y - 2, x + w + 2, y + h + 2, Rgb{40, 40, 44});
+      for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx) {
+          Rgb glass = lit ? Mix(Rgb{250, 200, 110}, Rgb{200, 130, 60}, static_cast<float>(yy - y) / h)
+                          : Mix(Rgb{30, 40, 60}, Rgb{50, 60, 80}, Grain(xx, yy, 72));
+          if (xx == x + w / 2 || yy == y + h / 2) glass = Rgb{40, 40, 44};
+          c->Set(xx, yy, glass);
+        }
+      c->Fill(x - 4, y + h + 2, x + w + 4, y + h + 5, Rgb{140, 136, 128});  // sill
     }
 }
 
@@ -410,6 +445,7 @@ Canvas Level1Picture() {
       const bool side = !solidAt(x - 1, y) || !solidAt(x + 1, y);
       c.Set(x, y, SurfaceAt(materials[i], x, y, top, bottom, side));
     }
+  MassDetail(&c, cells);
   for (const L::Part& p : L::kParts) {
     if (p.material == L::Material::kLadder) Ladder(&c, p);
     if (p.material == L::Material::kGrating) Grating(&c, p);
