@@ -353,6 +353,7 @@ Canvas RocketBody() {
     if (y < 90) half = 48.0f * std::sqrt(y / 90.0f);
     else if (y < 270) half = 48.0f;
     else half = 48.0f - (y - 270) * 0.3f;
+    if (half < 1.0f) continue;  // the nose's very tip
     for (int x = 0; x < kW; ++x) {
       const float dx = x - kCx;
       if (std::fabs(dx) > half) continue;
