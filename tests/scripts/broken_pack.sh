@@ -40,4 +40,17 @@ run "$work/noise" "files full of noise"
 mkdir "$work/empty"
 run "$work/empty" "an empty data directory"
 [ -s "$work/last.png" ] || fail "no frame was written"
+# Without --trace a user still learns why the screen stays black: one line
+# naming the folder and how to build a pack, and nothing else.
+for pack in "$work/empty" "$work/no-such-folder"; do
+  "$game" --headless --frames 50 --data "$pack" >/dev/null 2>"$work/err.txt" || fail "$pack: exit code $?"
+  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "$pack: expected one line on stderr: $(cat "$work/err.txt")"
+  grep -q "^mezrin: no data pack: the folder $pack .*mezrin-data build $pack" "$work/err.txt" ||
+    fail "$pack: $(cat "$work/err.txt")"
+done
+# A pack with a file gone names that file once, by its path.
+rm "$work/noise/intro/mask.tga"
+"$game" --headless --frames 50 --data "$work/noise" >/dev/null 2>"$work/err.txt" || fail "one file missing: exit $?"
+[ "$(grep -c "data file missing: $work/noise/intro/mask.tga" "$work/err.txt")" -eq 1 ] ||
+  fail "the missing file was not named once: $(cat "$work/err.txt")"
 echo "broken packs handled"
