@@ -140,7 +140,7 @@ void BM_Level1InstallationFrame(benchmark::State& state) {
   SoundPeer peer;
   OpenSoundPeer(peer.port());
   StartLevelWithFullTrail(static_cast<int32_t>(state.range(0)));
-  uint64_t before = SoundPeerLink().Stats().datagramsSent;
+  const BatchSendStats before = SoundPeerLink().Stats();
   for (auto _ : state) {
     Level1Update(10);
     Level1Render();
@@ -148,9 +148,9 @@ void BM_Level1InstallationFrame(benchmark::State& state) {
   }
   FlushPeers();
   BatchSendStats stats = SoundPeerLink().Stats();
-  state.counters["sent/frame"] = benchmark::Counter(static_cast<double>(stats.datagramsSent - before) /
+  state.counters["sent/frame"] = benchmark::Counter(static_cast<double>(stats.datagramsSent - before.datagramsSent) /
                                                     static_cast<double>(state.iterations()));
-  state.counters["dropped frames"] = static_cast<double>(stats.framesDropped);
+  state.counters["dropped frames"] = static_cast<double>(stats.framesDropped - before.framesDropped);
   Level1Stop();
   ClosePeers();
 }
@@ -163,6 +163,7 @@ void BM_DrawScope(benchmark::State& state) {
   SoundPeer peer;
   OpenSoundPeer(peer.port());
   StartLevelWithFullTrail(static_cast<int32_t>(state.range(0)));
+  const uint64_t droppedBefore = SoundPeerLink().Stats().framesDropped;
   for (auto _ : state) {
     DrawScope();
     EndPeerFrame();
@@ -170,7 +171,7 @@ void BM_DrawScope(benchmark::State& state) {
     FlushPeers(10000);
     state.ResumeTiming();
   }
-  state.counters["dropped frames"] = static_cast<double>(SoundPeerLink().Stats().framesDropped);
+  state.counters["dropped frames"] = static_cast<double>(SoundPeerLink().Stats().framesDropped - droppedBefore);
   FlushPeers();
   Level1Stop();
   ClosePeers();
@@ -257,11 +258,12 @@ bool Screenshots(const std::string& dir) {
   Level1Start();
   Control.controlMode = kControlKeyboard;
   Level1State& s = Level1;
+  int32_t camY = 250;
   auto frames = [&](int count) {
     for (int i = 0; i < count; ++i) {
       WalkTheBuilding();
       s.camX = 0;
-      s.camY = 250;
+      s.camY = camY;
       s.manWalk.x = 390;
       s.manWalk.y = 300;
       Level1Update(10);
@@ -274,6 +276,9 @@ bool Screenshots(const std::string& dir) {
   s.cameraLocked = 0;
   frames(60);
   ok = ok && WritePng(dir + "/level1-scope-replay.png", FrameBuffer, kScreenWidth, kScreenHeight);
+  camY = 0;  // the camera at home: the window glows
+  frames(1);
+  ok = ok && WritePng(dir + "/level1-window-glow.png", FrameBuffer, kScreenWidth, kScreenHeight);
   Level1Stop();
   return ok;
 }
