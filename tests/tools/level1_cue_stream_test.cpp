@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdlib>
@@ -37,6 +38,9 @@ class CueReader {
     fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     int bytes = 8 << 20;
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    // The system counts what it had to drop for want of room: a starved reader is not the game's fault.
+    int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -52,6 +56,8 @@ class CueReader {
   }
   bool ok() const { return ok_; }
   int port() const { return port_; }
+  // Datagrams the system dropped because this reader fell behind.
+  uint32_t Overflowed() const { return overflowed_; }
   // Everything read, once a tenth of a second has passed without a datagram.
   std::vector<Bytes> Finish() {
     stop_ = true;
@@ -61,8 +67,9 @@ class CueReader {
 
  private:
   void Read() {
-    constexpr int kBatch = 512, kSize = 128;
+    constexpr int kBatch = 512, kSize = 128, kControl = 64;
     std::vector<uint8_t> buffers(kBatch * kSize);
+    std::vector<uint8_t> controls(kBatch * kControl);
     std::vector<iovec> vectors(kBatch);
     std::vector<mmsghdr> headers(kBatch);
     for (;;) {
@@ -76,16 +83,26 @@ class CueReader {
         headers[i] = mmsghdr{};
         headers[i].msg_hdr.msg_iov = &vectors[i];
         headers[i].msg_hdr.msg_iovlen = 1;
+        headers[i].msg_hdr.msg_control = controls.data() + i * kControl;
+        headers[i].msg_hdr.msg_controllen = kControl;
       }
       const int n = ::recvmmsg(fd_, headers.data(), kBatch, MSG_DONTWAIT, nullptr);
-      for (int i = 0; i < n; ++i)
+      for (int i = 0; i < n; ++i) {
         got_.emplace_back(buffers.begin() + i * kSize, buffers.begin() + i * kSize + headers[i].msg_len);
+        for (cmsghdr* c = CMSG_FIRSTHDR(&headers[i].msg_hdr); c != nullptr; c = CMSG_NXTHDR(&headers[i].msg_hdr, c))
+          if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL) {
+            uint32_t dropped = 0;
+            std::memcpy(&dropped, CMSG_DATA(c), sizeof dropped);
+            overflowed_ = std::max(overflowed_, dropped);
+          }
+      }
     }
   }
   int fd_ = -1;
   int port_ = 0;
   bool ok_ = false;
   std::vector<Bytes> got_;
+  uint32_t overflowed_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
@@ -130,6 +147,8 @@ TEST(Level1CueStream, TheSoundComputerGetsTheWholeVocabularyInEachFramesOrder) {
   const int status = std::system(command.c_str());
   const std::vector<Cue> cues = Parse(sound.Finish());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  if (sound.Overflowed() > 0)
+    GTEST_SKIP() << "the machine starved the reader: the system dropped " << sound.Overflowed() << " datagrams";
   ASSERT_GT(cues.size(), 20u);
 
   // Start and end: every scene's stop (twice in this mode), then the level's start; the stop at exit.
