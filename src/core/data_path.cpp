@@ -87,6 +87,11 @@ void WarnUnreadableDataFile(const std::string& path) {
   WarnUser(path, "data file %s: %s", what, path.c_str());
 }
 
+void WarnBadDataFile(const std::string& path, const std::string& detail) {
+  if (gPackMissing) return;
+  WarnUser(path, "data file %s: %s", path.c_str(), detail.c_str());
+}
+
 void RegisterDataPathSettings() {
   static const Setting settings[] = {
       {"data", SettingType::kPath, &gDataSetting, "DIR",

@@ -20,6 +20,8 @@ std::string MapDataPath(const std::string& gamePath);
 bool CheckDataDirectory();
 // Tells the user, once per path, that a data file is missing or unreadable.
 void WarnUnreadableDataFile(const std::string& path);
+// A data file that was read but cannot serve as it is: "data file PATH: detail".
+void WarnBadDataFile(const std::string& path, const std::string& detail);
 
 // Registers the `--data` setting.
 void RegisterDataPathSettings();

@@ -1,6 +1,7 @@
 #include "gfxlib/colour_table.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/data_path.h"
 #include "core/file_system.h"
@@ -31,13 +32,14 @@ constexpr size_t kColourFileBytes = 256 * 256;
 constexpr size_t kColourTableBytes = kColourTableRows * 256;
 
 // Reads up to size bytes; a short file leaves the rest as it was (zero).
-void ReadUpTo(int fd, uint8_t* into, size_t size) {
+size_t ReadUpTo(int fd, uint8_t* into, size_t size) {
   size_t done = 0;
   while (done < size) {
     long n = ReadFromFile(fd, into + done, size - done);
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
+  return done;
 }
 
 }  // namespace
@@ -53,8 +55,12 @@ void GfxInit() {
     std::memset(ColourTable, 0, kColourTableBytes);
     int fd = OpenDataFile("coltab.dat");
     if (fd >= 0) {
-      ReadUpTo(fd, ColourTable, kColourFileBytes);
+      size_t read = ReadUpTo(fd, ColourTable, kColourFileBytes);
       CloseFile(fd);
+      // The rows it lacks stay black: every blend through them goes dark.
+      if (read < kColourFileBytes)
+        WarnBadDataFile(DataFilePath("coltab.dat"), "cut short (" + std::to_string(read) + " of " +
+                                                        std::to_string(kColourFileBytes) + " bytes)");
     } else {
       WarnUnreadableDataFile(DataFilePath("coltab.dat"));
     }

@@ -43,6 +43,9 @@ void LoadImage(const char* name, Image* image) {
   if (failed) {
     TraceLog("FILEREAD ERROR: %s", name);
     WarnUnreadableDataFile(path);
+  } else if (image->pixels == nullptr && EndsWith(lower, "tga")) {
+    // Read as its size alone, like the run-length types the game never had a reader for.
+    WarnBadDataFile(path, "a TGA type the game does not read (such as run-length); the picture stays empty");
   }
 }
 

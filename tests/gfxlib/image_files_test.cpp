@@ -11,6 +11,7 @@
 #include "gfxlib/image_writers.h"
 #include "core/data_path.h"
 #include "core/trace.h"
+#include "core/warnings.h"
 
 namespace {
 
@@ -173,7 +174,11 @@ TEST_F(DataDirectoryTest, GfxInitLoadsAndMirrorsTheColourTable) {
   for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 7 + i / 256);
   WriteBytes(scratch_.File("COLTAB.DAT"), file);
   TraceCapture trace;
-  GfxInit();
+  {
+    WarningCapture warnings;
+    GfxInit();
+    EXPECT_TRUE(warnings.Lines().empty());
+  }
   EXPECT_TRUE(trace.Contains("> gfxlib < init"));
   ASSERT_NE(ColourTable, nullptr);
   EXPECT_EQ(std::memcmp(ColourTable, file.data(), file.size()), 0);
@@ -184,13 +189,22 @@ TEST_F(DataDirectoryTest, GfxInitLoadsAndMirrorsTheColourTable) {
 
   // A short file leaves the rest of rows 0..255 zero; no file leaves all of it zero.
   WriteBytes(scratch_.File("COLTAB.DAT"), std::vector<uint8_t>(file.begin(), file.begin() + 300));
-  GfxInit();
+  {
+    WarningCapture warnings;
+    GfxInit();
+    ASSERT_EQ(warnings.Lines().size(), 1u);
+    EXPECT_EQ(warnings.Lines()[0], "data file " + scratch_.File("COLTAB.DAT") + ": cut short (300 of 65536 bytes)");
+  }
   EXPECT_EQ(ColourTable[299], file[299]);
   EXPECT_EQ(ColourTable[300], 0);
   EXPECT_EQ(ColourRow(383)[44], file[44]);
   EXPECT_EQ(ColourRow(256)[0], 0);
   std::filesystem::remove(scratch_.File("COLTAB.DAT"));
-  GfxInit();
+  {
+    WarningCapture warnings;
+    GfxInit();
+    EXPECT_TRUE(warnings.Mentions("data file missing: ")) << (warnings.Lines().empty() ? "" : warnings.Lines()[0]);
+  }
   for (int i = 0; i < kColourTableRows * 256; ++i) ASSERT_EQ(ColourTable[i], 0) << i;
 }
 
@@ -260,8 +274,12 @@ TEST_F(DataDirectoryTest, OtherTgaTypesGiveTheirSizeAndNoPixels) {
     ASSERT_EQ(ReadTga(FixturePath("rgb24_top.tga").c_str(), 0, &image.image), 0);
     uint8_t* earlier = image.image.pixels;
     TraceCapture trace;
+    WarningCapture warnings;
     LoadImage("Other.TGA", &image.image);
     EXPECT_TRUE(trace.Lines().empty());
+    ASSERT_EQ(warnings.Lines().size(), 1u) << "a picture that stays empty is said like any bad file";
+    EXPECT_NE(warnings.Lines()[0].find("other.tga: a TGA type the game does not read"), std::string::npos)
+        << warnings.Lines()[0];
     EXPECT_EQ(image.image.width, 23);
     EXPECT_EQ(image.image.height, 17);
     EXPECT_EQ(image.image.format, 2);

@@ -10,7 +10,7 @@ source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-command -v clang++ >/dev/null || fail "clang++ is not installed (scripts/setup-deps installs it)"
+command -v clang++ >/dev/null || fail "clang++ is not installed (scripts/setup-deps --test installs it)"
 
 other=$build/clang-game
 if [ ! -f "$other/build.ninja" ]; then

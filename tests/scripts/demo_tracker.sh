@@ -10,7 +10,7 @@ work=$(mktemp -d)
 game_pid=""
 trap 'kill $game_pid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-command -v oscsend >/dev/null || fail "oscsend (liblo-tools) is not installed (scripts/setup-deps installs it)"
+command -v oscsend >/dev/null || fail "oscsend (liblo-tools) is not installed (scripts/setup-deps --test installs it)"
 
 base=$((20000 + (RANDOM * 7 + $$) % 40000))
 listen=$base jets=$((base + 1)) sound=$((base + 2))

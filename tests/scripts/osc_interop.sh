@@ -15,7 +15,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 command -v oscsend >/dev/null && command -v oscdump >/dev/null ||
-  fail "oscsend/oscdump (liblo-tools) are not installed (scripts/setup-deps installs them)"
+  fail "oscsend/oscdump (liblo-tools) are not installed (scripts/setup-deps --test installs them)"
 
 # Five ports in a random high block, so that parallel runs do not meet.
 base=$((20000 + (RANDOM * 7 + $$) % 40000))

@@ -6,7 +6,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # BuildFuzzer OUTPUT SOURCES... [-- EXTRA FLAGS...]
 BuildFuzzer() {
-  command -v clang++ >/dev/null || fail "clang++ is not installed (scripts/setup-deps installs it)"
+  command -v clang++ >/dev/null || fail "clang++ is not installed (scripts/setup-deps --test installs it)"
   local output=$1
   shift
   clang++ -std=c++20 -O1 -g -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
