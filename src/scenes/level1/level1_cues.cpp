@@ -39,6 +39,11 @@ float ProximityLevel(float d, float radius, float factor) {
   return std::sqrt(std::max(d * factor + 1.0f, 0.0f));
 }
 
+float EscalatorLevel(float meanDistance) {
+  if (!(meanDistance < 400.0f)) return 0.0f;
+  return std::sqrt(std::max(meanDistance * -0.0025f + 1.0f, 0.0f));
+}
+
 void SendEscalatorLevel() {
   const Level1State& s = Level1;
   const double dy = SaturatingTrunc(static_cast<float>(s.camY - 904) + s.manWalk.y);
@@ -47,8 +52,7 @@ void SendEscalatorLevel() {
     const double dx = SaturatingTrunc(ManWorldX() - static_cast<float>(404 + 32 * k));
     sum += std::sqrt(dx * dx + dy * dy);
   }
-  const float mean = static_cast<float>(0.05 * sum);
-  SendSoundCue("escalatorsound", mean < 400.0f ? std::sqrt(std::max(mean * -0.0025f + 1.0f, 0.0f)) : 0.0f);
+  SendSoundCue("escalatorsound", EscalatorLevel(static_cast<float>(0.05 * sum)));
 }
 
 void SendElevator1Level() {

@@ -8,6 +8,8 @@
 // more so that a distance on the rim gives 0, never NaN; else 0.
 float ProximityLevel(float d, float radius, float factor);
 
+// The escalator's level at a mean distance: sqrt(1 - m / 400) below 400, else 0.
+float EscalatorLevel(float meanDistance);
 // Step 14: "escalatorsound" from the man's mean distance to the escalator.
 void SendEscalatorLevel();
 // Step 15, before and after the rumble release: the riding elevators' levels.

@@ -33,6 +33,15 @@ TEST(ProximityLevel, FallsAsTheRootOfTheDistanceLeft) {
   }
 }
 
+TEST(EscalatorLevel, IsOneOnlyAtMeanZeroAndZeroFromMean400On) {
+  EXPECT_EQ(EscalatorLevel(0.0f), 1.0f);
+  EXPECT_NEAR(EscalatorLevel(200.0f), 0.70710678f, 1e-6f);
+  EXPECT_GT(EscalatorLevel(399.9f), 0.0f);
+  EXPECT_EQ(EscalatorLevel(400.0f), 0.0f);
+  EXPECT_EQ(EscalatorLevel(1000.0f), 0.0f);
+  EXPECT_EQ(EscalatorLevel(NAN), 0.0f);
+}
+
 using CuesTest = Level1CueTest;
 
 TEST_F(CuesTest, EscalatorLevelFollowsTheMeanDistanceToItsTwentyPoints) {
@@ -58,15 +67,6 @@ TEST_F(CuesTest, EscalatorLevelFollowsTheMeanDistanceToItsTwentyPoints) {
     ASSERT_EQ(cues.size(), 1u);
     EXPECT_EQ(cues[0].name, "escalatorsound");
     EXPECT_NEAR(cues[0].value, c.level, 1e-5f);
-  }
-  // A mean of exactly 400: straight below the middle of the band by that much
-  // is a little more than 400 on the mean, straight below by less a little less.
-  for (float dy : {399.0f, 380.0f}) {
-    PlaceMan(708, 904 + dy);
-    SendEscalatorLevel();
-    float level = TakeCues()[0].value;
-    EXPECT_GE(level, 0.0f);
-    EXPECT_FALSE(std::isnan(level));
   }
 }
 
