@@ -90,7 +90,13 @@ void Level2Autoplay() {
     return;
   }
   if (Level2.gateComplete) {
-    FlyTowards(400.0f, 300.0f, kHomeThrust, 1.0f, 4.0f);
+    // Wait below the centre while the gate closes and opens, so that the
+    // open gate shows before the ship flies in.
+    const bool grown = Level2.gateSpread == 0.0f && Level2.pieces[0].scale >= 8.0f;
+    if (grown)
+      FlyTowards(400.0f, 300.0f, kHomeThrust, 1.0f, 4.0f);
+    else
+      FlyTowards(400.0f, 380.0f, kHomeThrust, 1.0f, 6.0f);
     return;
   }
   const int32_t target = ChoosePiece();
