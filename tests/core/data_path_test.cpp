@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/warnings.h"
 
 namespace {
@@ -15,7 +17,10 @@ namespace fs = std::filesystem;
 class DataPathTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "mezrin-data-path";
+    // ctest runs the tests of this fixture side by side: each gets its own folder.
+    root_ = fs::path(testing::TempDir()) /
+            ("mezrin-data-path-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     previous_ = DataDirectory();
