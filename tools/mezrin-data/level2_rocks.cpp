@@ -251,8 +251,8 @@ AlphaPicture PaintRock(int kind) {
         // A hard highlight where the surface faces halfway between light and eye.
         const float hxv = lx, hyv = ly, hzv = lz + 1;
         const float hn = std::sqrt(hxv * hxv + hyv * hyv + hzv * hzv);
-        const float spec = std::pow(std::max(0.0f, (wx * hxv + wy * hyv + hzv) / (norm * hn)), 40.0f);
-        c = c + Rgb{255, 250, 230} * spec * 0.8f;
+        const float shine = std::pow(std::max(0.0f, (wx * hxv + wy * hyv + hzv) / (norm * hn)), 40.0f);
+        c = c + Rgb{255, 250, 230} * shine * 0.8f;
       }
       if (design.surface == Surface::kLava) {
         // Cracks glow from inside, brightest where they are widest; unlit by the sun.
