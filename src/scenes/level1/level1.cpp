@@ -37,6 +37,21 @@ void InitFromTable(SceneSprite* sprite, Level1File file) {
 
 void Place(SceneSprite* sprite, SpriteStart start) { PlaceSceneSprite(sprite, start.x, start.y, 0); }
 
+// The ten machine sprites: the strip each is loaded from and where it starts.
+struct MachineSprite {
+  SceneSprite Level1State::*sprite;
+  Level1File file;
+  SpriteStart start;
+};
+
+const MachineSprite kMachineSprites[] = {
+    {&Level1State::elevator1, kLevel1Elevator, kElevator1Start}, {&Level1State::elevator2, kLevel1Elevator, kElevator2Start},
+    {&Level1State::switch1, kLevel1Switch1, kSwitch1Start},     {&Level1State::rope, kLevel1Rope, kRopeStart},
+    {&Level1State::hatch, kLevel1Hatch, kHatchStart},           {&Level1State::switch2, kLevel1Switch2, kSwitch2Start},
+    {&Level1State::key, kLevel1Key, kKeyStart},                 {&Level1State::scrap, kLevel1Scrap, kScrapStart},
+    {&Level1State::armSteps, kLevel1ArmSteps, kArmStepsStart},  {&Level1State::apple, kLevel1Apple, kAppleStart},
+};
+
 int32_t Clamped(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -56,16 +71,8 @@ void LoadLevel1Images() {
   static_assert(sizeof images / sizeof images[0] == kLevel1ScreenNoise + 1);
   for (int i = 0; i <= kLevel1ScreenNoise; ++i) LoadImage(FileName(static_cast<Level1File>(i)), images[i]);
   ImageCreate(&p.scope, kScopeWidth, kScopeHeight);
-  InitFromTable(&Level1.elevator1, kLevel1Elevator);
-  InitFromTable(&Level1.elevator2, kLevel1Elevator);  // its own copy, loaded again
-  InitFromTable(&Level1.switch1, kLevel1Switch1);
-  InitFromTable(&Level1.rope, kLevel1Rope);
-  InitFromTable(&Level1.hatch, kLevel1Hatch);
-  InitFromTable(&Level1.switch2, kLevel1Switch2);
-  InitFromTable(&Level1.key, kLevel1Key);
-  InitFromTable(&Level1.scrap, kLevel1Scrap);
-  InitFromTable(&Level1.armSteps, kLevel1ArmSteps);
-  InitFromTable(&Level1.apple, kLevel1Apple);
+  // elevator2 gets its own copy of the elevator strip, loaded again.
+  for (const MachineSprite& m : kMachineSprites) InitFromTable(&(Level1.*m.sprite), m.file);
 }
 
 void ResetLevel1World() {
@@ -94,16 +101,7 @@ void ResetLevel1World() {
   s.glitchLines = 0;
   s.inCave = 0;
   s.startTime = static_cast<int32_t>(FrameClock);
-  Place(&s.elevator1, kElevator1Start);
-  Place(&s.elevator2, kElevator2Start);
-  Place(&s.switch1, kSwitch1Start);
-  Place(&s.rope, kRopeStart);
-  Place(&s.hatch, kHatchStart);
-  Place(&s.switch2, kSwitch2Start);
-  Place(&s.key, kKeyStart);
-  Place(&s.scrap, kScrapStart);
-  Place(&s.armSteps, kArmStepsStart);
-  Place(&s.apple, kAppleStart);
+  for (const MachineSprite& m : kMachineSprites) Place(&(s.*m.sprite), m.start);
 }
 
 void Level1Load() {
