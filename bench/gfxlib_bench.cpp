@@ -2,17 +2,17 @@
 // memcpy of the same bytes and, where one exists, pixman's equivalent.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "core/control_block.h"
 #include "gfxlib/blit.h"
 #include "gfxlib/colour_table.h"
 #include "gfxlib/image_files.h"
 #include "gfxlib/lines.h"
 #include "gfxlib/triangles.h"
-#include "core/control_block.h"
 
 #if MEZRIN_HAVE_PIXMAN
 #include <pixman.h>
@@ -21,9 +21,9 @@
 namespace {
 
 struct Scene {
-  Image frame;   // 800 x 600, a full-screen picture
-  Image sprite;  // 291 x 170, a typical animation frame
-  Image texture; // 256 x 256 with weights in the top byte
+  Image frame;    // 800 x 600, a full-screen picture
+  Image sprite;   // 291 x 170, a typical animation frame
+  Image texture;  // 256 x 256 with weights in the top byte
   std::vector<uint8_t> table;
 
   Scene() {
@@ -35,14 +35,15 @@ struct Scene {
       ImageWords(frame)[i] = (static_cast<uint32_t>(i) * 2654435761u) & 0x00FFFFFF;
       FrameBuffer[i] = (static_cast<uint32_t>(i) * 40503u) & 0x00FFFFFF;
     }
-    for (int i = 0; i < 291 * 170; ++i) ImageWords(sprite)[i] = (i % 7 == 0) ? 0 : (static_cast<uint32_t>(i) * 977u) & 0xFFFFFF;
+    for (int i = 0; i < 291 * 170; ++i)
+      ImageWords(sprite)[i] = (i % 7 == 0) ? 0 : (static_cast<uint32_t>(i) * 977u) & 0xFFFFFF;
     // A rock-like texture: colours and weights change smoothly, the weight
     // falling from the middle to the rim.
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) {
         int d = std::min(255, static_cast<int>(std::hypot(x - 128, y - 128) * 2));
-        ImageWords(texture)[y * 256 + x] =
-            static_cast<uint32_t>(255 - d) << 24 | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8 | 0x40;
+        ImageWords(texture)[y * 256 + x] = static_cast<uint32_t>(255 - d) << 24 | static_cast<uint32_t>(x) << 16 |
+                                           static_cast<uint32_t>(y) << 8 | 0x40;
       }
     table.resize(kColourTableRows * 256);
     for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(((i >> 8) % 128) * (i & 0xFF) / 127);
@@ -56,9 +57,7 @@ Scene& TheScene() {
   return scene;
 }
 
-void CountBytes(benchmark::State& state, int64_t pixels) {
-  state.SetBytesProcessed(state.iterations() * pixels * 4);
-}
+void CountBytes(benchmark::State& state, int64_t pixels) { state.SetBytesProcessed(state.iterations() * pixels * 4); }
 
 // Runs one drawing call per iteration; pixels counts the 32-bit words it touches.
 template <typename Draw>
@@ -118,7 +117,8 @@ BENCHMARK(BM_BlitKeyedSprite);
 void BM_PutPixel(benchmark::State& state) {
   uint32_t i = 0;
   for (auto _ : state) {
-    for (int n = 0; n < 1000; ++n, i += 7919) PutPixel(static_cast<int32_t>(i % 900) - 50, static_cast<int32_t>(i % 700) - 50, i);
+    for (int n = 0; n < 1000; ++n, i += 7919)
+      PutPixel(static_cast<int32_t>(i % 900) - 50, static_cast<int32_t>(i % 700) - 50, i);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 1000);
@@ -141,10 +141,12 @@ template <typename Draw>
 void LineFan(benchmark::State& state, Draw draw) {
   TheScene();
   int pixels = 0;
-  for (int k = 0; k < 64; ++k) pixels += 1 + static_cast<int>(std::max(std::abs(500 * std::cos(k * 0.1)), std::abs(500 * std::sin(k * 0.1))));
+  for (int k = 0; k < 64; ++k)
+    pixels += 1 + static_cast<int>(std::max(std::abs(500 * std::cos(k * 0.1)), std::abs(500 * std::sin(k * 0.1))));
   for (auto _ : state) {
     for (int k = 0; k < 64; ++k)
-      draw(400, 300, 400 + static_cast<int32_t>(500 * std::cos(k * 0.1)), 300 + static_cast<int32_t>(500 * std::sin(k * 0.1)));
+      draw(400, 300, 400 + static_cast<int32_t>(500 * std::cos(k * 0.1)),
+           300 + static_cast<int32_t>(500 * std::sin(k * 0.1)));
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * pixels);

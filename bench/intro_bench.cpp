@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "core/control_block.h"
+#include "core/random.h"
 #include "gfxlib/colour_table.h"
 #include "gfxlib/image_files.h"
 #include "scenes/intro/intro.h"
 #include "scenes/intro/intro_effects.h"
 #include "scenes/intro/intro_state.h"
-#include "core/control_block.h"
-#include "core/random.h"
 
 namespace {
 
@@ -91,7 +91,8 @@ BENCHMARK(BM_BandBlendWholeScreen);
 void BM_MaskReveal(benchmark::State& state) {
   Pictures();
   std::vector<uint8_t> noise(kScreenPixels);
-  for (int i = 0; i < kScreenPixels; ++i) noise[i] = static_cast<uint8_t>((static_cast<uint32_t>(i) * 2654435761u) >> 24);
+  for (int i = 0; i < kScreenPixels; ++i)
+    noise[i] = static_cast<uint8_t>((static_cast<uint32_t>(i) * 2654435761u) >> 24);
   uint8_t* smooth = IntroImages.revealMask.pixels;
   if (state.range(0) == 1) IntroImages.revealMask.pixels = noise.data();
   for (auto _ : state) {

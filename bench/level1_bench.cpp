@@ -6,7 +6,6 @@
 // Arg 0: pictures made here at the pack's sizes (the same figures with any
 // pack); arg 1: the generated data pack next to the build, where it has level 1.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
@@ -29,11 +28,11 @@ struct MadeSize {
   int32_t width, height;
 };
 constexpr MadeSize kMadeSizes[] = {
-    {kLevel1ArmElbow, 24, 24},     {kLevel1ArmKnob, 20, 20},     {kLevel1ArmHook, 40, 48},
-    {kLevel1TreeFore, 320, 224},   {kLevel1WindowFore, 220, 200}, {kLevel1RocketBody, 300, 420},
-    {kLevel1RocketTop, 110, 90},   {kLevel1Escalator1, 629, 7},   {kLevel1Escalator2, 968, 22},
-    {kLevel1Escalator3, 664, 12},  {kLevel1Screen1, 720, 560},    {kLevel1Screen2, 720, 560},
-    {kLevel1Screen3, 720, 560},    {kLevel1Screen4, 720, 560},    {kLevel1Screen5, 720, 560},
+    {kLevel1ArmElbow, 24, 24},    {kLevel1ArmKnob, 20, 20},      {kLevel1ArmHook, 40, 48},
+    {kLevel1TreeFore, 320, 224},  {kLevel1WindowFore, 220, 200}, {kLevel1RocketBody, 300, 420},
+    {kLevel1RocketTop, 110, 90},  {kLevel1Escalator1, 629, 7},   {kLevel1Escalator2, 968, 22},
+    {kLevel1Escalator3, 664, 12}, {kLevel1Screen1, 720, 560},    {kLevel1Screen2, 720, 560},
+    {kLevel1Screen3, 720, 560},   {kLevel1Screen4, 720, 560},    {kLevel1Screen5, 720, 560},
 };
 
 void MadeSizeOf(Level1File file, int32_t* width, int32_t* height) {
@@ -88,7 +87,8 @@ void MakeLevel() {
   Level1Pictures& p = Level1Images;
   MakePicture(kLevel1Static, &p.levelImage);
   MakeWalkMask(&p.walkMask);
-  for (int i = 0; i < kEscalatorCount; ++i) MakePicture(static_cast<Level1File>(kLevel1Escalator1 + i), &p.escalators[i]);
+  for (int i = 0; i < kEscalatorCount; ++i)
+    MakePicture(static_cast<Level1File>(kLevel1Escalator1 + i), &p.escalators[i]);
   MakePicture(kLevel1ArmElbow, &p.armElbow);
   MakePicture(kLevel1ArmKnob, &p.armKnob);
   MakePicture(kLevel1ArmHook, &p.armHook);
@@ -105,10 +105,18 @@ void MakeLevel() {
   const struct {
     SceneSprite* sprite;
     Level1File file;
-  } sprites[] = {{&s.elevator1, kLevel1Elevator}, {&s.elevator2, kLevel1Elevator}, {&s.switch1, kLevel1Switch1},
-                 {&s.rope, kLevel1Rope},          {&s.hatch, kLevel1Hatch},       {&s.switch2, kLevel1Switch2},
-                 {&s.key, kLevel1Key},            {&s.scrap, kLevel1Scrap},       {&s.armSteps, kLevel1ArmSteps},
-                 {&s.apple, kLevel1Apple},        {&s.manWalk, kLevel1ManWalk},   {&s.manStand, kLevel1ManStand},
+  } sprites[] = {{&s.elevator1, kLevel1Elevator},
+                 {&s.elevator2, kLevel1Elevator},
+                 {&s.switch1, kLevel1Switch1},
+                 {&s.rope, kLevel1Rope},
+                 {&s.hatch, kLevel1Hatch},
+                 {&s.switch2, kLevel1Switch2},
+                 {&s.key, kLevel1Key},
+                 {&s.scrap, kLevel1Scrap},
+                 {&s.armSteps, kLevel1ArmSteps},
+                 {&s.apple, kLevel1Apple},
+                 {&s.manWalk, kLevel1ManWalk},
+                 {&s.manStand, kLevel1ManStand},
                  {&s.manClimb, kLevel1ManClimb}};
   for (const auto& entry : sprites) MakeSprite(entry.sprite, entry.file);
 }

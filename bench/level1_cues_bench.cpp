@@ -199,7 +199,8 @@ void Hold(const char* mode, int32_t armOff, double seconds) {
   auto last = start;
   while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
     const auto begin = Clock::now();
-    const int32_t elapsed = static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(begin - last).count());
+    const int32_t elapsed =
+        static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(begin - last).count());
     last = begin;
     Level1Update(elapsed);
     Level1Render();
@@ -223,12 +224,13 @@ void Hold(const char* mode, int32_t armOff, double seconds) {
   const BatchSendStats stats = SoundPeerLink().Stats();
   const double sentPerSecond = static_cast<double>(stats.datagramsSent - first.datagramsSent) / wall;
   const double receivedPerSecond = static_cast<double>(peer.received() - receivedBefore) / wall;
-  std::printf("%-7s passes/s %6.1f  own cost per pass %.2f ms (%.2f ms when all its cues went out; worst %.2f)  "
-              "cues sent/s %9.0f  received/s %9.0f  frames of coordinates dropped %llu of %d\n",
-              mode, passes / wall, std::chrono::duration<double, std::milli>(work).count() / passes,
-              whole > 0 ? std::chrono::duration<double, std::milli>(workWhole).count() / whole : 0.0,
-              std::chrono::duration<double, std::milli>(worst).count(), sentPerSecond, receivedPerSecond,
-              static_cast<unsigned long long>(stats.framesDropped - first.framesDropped), passes);
+  std::printf(
+      "%-7s passes/s %6.1f  own cost per pass %.2f ms (%.2f ms when all its cues went out; worst %.2f)  "
+      "cues sent/s %9.0f  received/s %9.0f  frames of coordinates dropped %llu of %d\n",
+      mode, passes / wall, std::chrono::duration<double, std::milli>(work).count() / passes,
+      whole > 0 ? std::chrono::duration<double, std::milli>(workWhole).count() / whole : 0.0,
+      std::chrono::duration<double, std::milli>(worst).count(), sentPerSecond, receivedPerSecond,
+      static_cast<unsigned long long>(stats.framesDropped - first.framesDropped), passes);
   Level1Stop();
   ClosePeers();
 }
@@ -244,7 +246,8 @@ void WalkTheBuilding() {
   };
   for (int32_t f = 0; f + 1 < 6; ++f) {
     const bool right = f % 2 == 0;
-    for (int32_t i = 0; i < 1800; i += 2) add(right ? 100 + i : 1900 - i, floors[f] - (i / 40 % 5 == 0 ? (i % 40) / 4 : 0));
+    for (int32_t i = 0; i < 1800; i += 2)
+      add(right ? 100 + i : 1900 - i, floors[f] - (i / 40 % 5 == 0 ? (i % 40) / 4 : 0));
     const int32_t ladder = right ? 1900 : 100;
     for (int32_t y = floors[f]; y > floors[f + 1]; y -= 2) add(ladder, y);
   }

@@ -9,13 +9,13 @@
 #include "core/data_path.h"
 #include "core/random.h"
 #include "gfxlib/colour_table.h"
+#include "level2_sky_reference.h"
 #include "scenes/level2/level2.h"
 #include "scenes/level2/level2_background.h"
 #include "scenes/level2/level2_gate.h"
 #include "scenes/level2/level2_rocks.h"
 #include "scenes/level2/level2_ship.h"
 #include "scenes/level2/level2_state.h"
-#include "level2_sky_reference.h"
 
 namespace {
 

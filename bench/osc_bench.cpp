@@ -8,17 +8,17 @@
 
 #include <cstring>
 
+#include "core/control_block.h"
 #include "osc/osc_options.h"
 #include "osc/osc_parser.h"
 #include "osc/outgoing.h"
 #include "osc/peers.h"
-#include "core/control_block.h"
 
 namespace {
 
-const uint8_t kTypedXy[] = {'/', 'm', 'e', 'z', 'r', 'i', 'n', '/', 'p', 'l', 'a', 'y', 'e', 'r', '1', '/',
-                            'x', 'y', 0,   0,   ',', 'f', 'f', 0,   0x42, 0xc8, 0, 0, 0x42, 0xb4, 0, 0};
-const uint8_t kUntypedXy[] = {'/', 'm', 'e', 'z', 'r', 'i', 'n', '/', 'p', 'l', 'a',  'y',  'e', 'r',
+const uint8_t kTypedXy[] = {'/', 'm', 'e', 'z', 'r', 'i', 'n', '/', 'p',  'l',  'a', 'y', 'e',  'r',  '1', '/',
+                            'x', 'y', 0,   0,   ',', 'f', 'f', 0,   0x42, 0xc8, 0,   0,   0x42, 0xb4, 0,   0};
+const uint8_t kUntypedXy[] = {'/', 'm', 'e', 'z', 'r', 'i', 'n',  '/',  'p', 'l', 'a',  'y',  'e', 'r',
                               '1', '/', 'x', 'y', 0,   0,   0x42, 0xc8, 0,   0,   0x42, 0xb4, 0,   0};
 
 void BM_ParseTypedXy(benchmark::State& state) {

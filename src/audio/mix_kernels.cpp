@@ -27,8 +27,7 @@ MEZRIN_AVX2 inline __m256i FramePairs(const int16_t* plane, __m256i offset, bool
     const __m256i half = _mm256_srli_epi32(offset, 1);
     const __m256 fromEven = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half));
     const __m256 fromOdd = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half));
-    return _mm256_castps_si256(
-        _mm256_blendv_ps(fromEven, fromOdd, _mm256_castsi256_ps(_mm256_slli_epi32(offset, 31))));
+    return _mm256_castps_si256(_mm256_blendv_ps(fromEven, fromOdd, _mm256_castsi256_ps(_mm256_slli_epi32(offset, 31))));
   }
   // Plain loads: on many processors a gather instruction is slower than this.
   alignas(32) uint32_t at[8];
@@ -167,8 +166,7 @@ void MixStereoVector(const KernelRun& run, int32_t* mixLeft, int32_t* mixRight, 
   MixVectorRun<2>(run, mixLeft, mixRight, frames);
 }
 
-MEZRIN_AVX2 void SaturateInterleaveVector(const int32_t* left, const int32_t* right, int16_t* out,
-                                          size_t frames) {
+MEZRIN_AVX2 void SaturateInterleaveVector(const int32_t* left, const int32_t* right, int16_t* out, size_t frames) {
   for (size_t i = 0; i < frames; i += 8) {
     const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i));
     const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i));

@@ -13,11 +13,11 @@
 // along every 64 frames, so the 8 integer bits never overflow: steps are at
 // most 100,000 / 44,100).
 struct KernelRun {
-  const int16_t* left;    // the source frame the run starts in, in each channel's plane
+  const int16_t* left;  // the source frame the run starts in, in each channel's plane
   const int16_t* right;
-  uint32_t fraction;      // 8.24, below 1 << 24
-  int32_t step;           // 8.24 source frames per output frame
-  int32_t accel;          // 8.24 change of step per output frame
+  uint32_t fraction;            // 8.24, below 1 << 24
+  int32_t step;                 // 8.24 source frames per output frame
+  int32_t accel;                // 8.24 change of step per output frame
   int32_t gainLeft, leftDelta;  // gains, 24-bit fixed point, and their change per frame
   int32_t gainRight, rightDelta;
   bool narrow;  // no step in the run exceeds 2 frames

@@ -19,9 +19,7 @@ inline int32_t Scale(int32_t sample, int32_t gain) { return (sample * (gain >> 1
 
 int64_t StepFor(int32_t frequency) { return (static_cast<int64_t>(frequency) << 32) / kMixRate; }
 
-inline int16_t Saturate16(int64_t value) {
-  return static_cast<int16_t>(std::clamp<int64_t>(value, -32768, 32767));
-}
+inline int16_t Saturate16(int64_t value) { return static_cast<int16_t>(std::clamp<int64_t>(value, -32768, 32767)); }
 
 }  // namespace
 

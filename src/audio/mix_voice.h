@@ -44,9 +44,9 @@ struct SampleData {
 SampleData SampleDataFrom(const DecodedSound& sound);
 
 enum class VoiceState : uint8_t {
-  kIdle,     // silent; free for the next playback of its sample
+  kIdle,  // silent; free for the next playback of its sample
   kPlaying,
-  kFading,   // stopped, gliding to silence
+  kFading,  // stopped, gliding to silence
 };
 
 struct MixVoice {

@@ -95,8 +95,7 @@ SampleHandle MixerLoadSample(const DecodedSound& sound, int maxPlaybacks) {
   if (maxPlaybacks < 1) return 0;
   Mixer& m = TheMixer();
   std::lock_guard<std::mutex> guard(m.lock);
-  if (m.samples.size() >= kIndexMask || m.voices.size() + static_cast<size_t>(maxPlaybacks) > kMaxVoices)
-    return 0;
+  if (m.samples.size() >= kIndexMask || m.voices.size() + static_cast<size_t>(maxPlaybacks) > kMaxVoices) return 0;
   Sample s;
   s.sound = SampleDataFrom(sound);
   s.generation = NextGeneration(m);
@@ -176,8 +175,8 @@ void MixerSetMasterVolume(int32_t volume) {
   const int32_t level = GainFromPercent(std::clamp(volume, 0, 100));
   // Over silence a jump cannot click, and a glide would let the first
   // milliseconds of the sounds started next through at the old level.
-  const bool silent = std::none_of(m.voices.begin(), m.voices.end(),
-                                   [](const MixVoice& v) { return v.state != VoiceState::kIdle; });
+  const bool silent =
+      std::none_of(m.voices.begin(), m.voices.end(), [](const MixVoice& v) { return v.state != VoiceState::kIdle; });
   if (silent) {
     m.master = Gain{};
     m.master.value = m.master.target = level;

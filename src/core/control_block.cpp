@@ -12,9 +12,7 @@ uint32_t* FrameBuffer = nullptr;
 uint32_t* SnapshotBuffer = nullptr;
 
 bool AllocateFrameBuffers() {
-  if (FrameBuffer == nullptr)
-    FrameBuffer = static_cast<uint32_t*>(std::calloc(kScreenPixels, sizeof(uint32_t)));
-  if (SnapshotBuffer == nullptr)
-    SnapshotBuffer = static_cast<uint32_t*>(std::calloc(kScreenPixels, sizeof(uint32_t)));
+  if (FrameBuffer == nullptr) FrameBuffer = static_cast<uint32_t*>(std::calloc(kScreenPixels, sizeof(uint32_t)));
+  if (SnapshotBuffer == nullptr) SnapshotBuffer = static_cast<uint32_t*>(std::calloc(kScreenPixels, sizeof(uint32_t)));
   return FrameBuffer != nullptr && SnapshotBuffer != nullptr;
 }

@@ -16,7 +16,7 @@ struct DataFile {
   DataKind kind;
   int32_t width = 0;  // 0 where the file has no picture size
   int32_t height = 0;
-  bool exact = true;  // the size as it stands; else the least the scene can draw from
+  bool exact = true;       // the size as it stands; else the least the scene can draw from
   int32_t frameWidth = 0;  // a strip of frames: each frame's size and how many; 0, 0, 1 for one picture
   int32_t frameHeight = 0;
   int32_t frameCount = 1;

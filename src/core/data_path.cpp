@@ -50,9 +50,7 @@ std::string GeneratorCommand() {
 
 }  // namespace
 
-void SetDataDirectory(const std::string& directory) {
-  gDataSetting = directory;
-}
+void SetDataDirectory(const std::string& directory) { gDataSetting = directory; }
 
 const std::string& DataDirectory() {
   gDataDirectory = gDataSetting.empty() ? ExecutableDirectory() + "/data" : gDataSetting;
@@ -74,7 +72,8 @@ bool CheckDataDirectory() {
   gPackMissing = !DirectoryHasEntries(directory);
   if (gPackMissing) {
     const char* what = KindOfPath(directory) == PathKind::kDirectory ? "is empty" : "does not exist";
-    WarnUser("data-directory", "no data pack: the folder %s %s; build one with: %s build %s (or name another with --data DIR)",
+    WarnUser("data-directory",
+             "no data pack: the folder %s %s; build one with: %s build %s (or name another with --data DIR)",
              directory.c_str(), what, GeneratorCommand().c_str(), directory.c_str());
   }
   return !gPackMissing;

@@ -64,8 +64,6 @@ std::string ExecutableDirectory() {
 
 int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY); }
 
-long ReadFromFile(int descriptor, void* into, size_t size) {
-  return static_cast<long>(read(descriptor, into, size));
-}
+long ReadFromFile(int descriptor, void* into, size_t size) { return static_cast<long>(read(descriptor, into, size)); }
 
 void CloseFile(int descriptor) { close(descriptor); }

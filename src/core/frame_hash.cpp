@@ -56,16 +56,15 @@ inline void ScrambleWords(uint64_t* acc) {
 #if defined(__x86_64__)
 // The same arithmetic four lanes at a time, on machines that have it.
 __attribute__((target("avx2"))) void AccumulateBlocksAvx2(uint64_t* words, const uint8_t** position,
-                                                            const uint8_t* end) {
+                                                          const uint8_t* end) {
   const uint8_t* p = *position;
   __m256i acc[2], key[2], scrambleKey[2];
   for (int j = 0; j < 2; ++j) {
     acc[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + 4 * j));
     key[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kKeys + 4 * j));
-    scrambleKey[j] = _mm256_set_epi64x(static_cast<long long>(kKeys[(4 * j + 6) % kLanes]),
-                                       static_cast<long long>(kKeys[(4 * j + 5) % kLanes]),
-                                       static_cast<long long>(kKeys[(4 * j + 4) % kLanes]),
-                                       static_cast<long long>(kKeys[(4 * j + 3) % kLanes]));
+    scrambleKey[j] = _mm256_set_epi64x(
+        static_cast<long long>(kKeys[(4 * j + 6) % kLanes]), static_cast<long long>(kKeys[(4 * j + 5) % kLanes]),
+        static_cast<long long>(kKeys[(4 * j + 4) % kLanes]), static_cast<long long>(kKeys[(4 * j + 3) % kLanes]));
   }
   const __m256i prime = _mm256_set1_epi64x(static_cast<long long>(kPrime32));
   while (end - p >= kStripeBytes * kStripesPerBlock) {
@@ -75,8 +74,7 @@ __attribute__((target("avx2"))) void AccumulateBlocksAvx2(uint64_t* words, const
         __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * j));
         __m256i mixed = _mm256_xor_si256(v, key[j]);
         __m256i product = _mm256_mul_epu32(mixed, _mm256_srli_epi64(mixed, 32));
-        acc[j] = _mm256_add_epi64(acc[j],
-                                  _mm256_add_epi64(product, _mm256_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2))));
+        acc[j] = _mm256_add_epi64(acc[j], _mm256_add_epi64(product, _mm256_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2))));
       }
     }
     for (int j = 0; j < 2; ++j) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct Image {
-  uint8_t format = 0;     // 1: one byte per pixel; 2: one 32-bit word 0x00RRGGBB per pixel
+  uint8_t format = 0;  // 1: one byte per pixel; 2: one 32-bit word 0x00RRGGBB per pixel
   int32_t width = 0;
   int32_t height = 0;
   uint8_t* pixels = nullptr;         // width * height pixels, top row first, no padding
@@ -12,9 +12,7 @@ struct Image {
   uint8_t* packedPalette = nullptr;  // the same palette as R, G, B triples
 };
 
-inline uint32_t* ImageWords(const Image& image) {
-  return reinterpret_cast<uint32_t*>(image.pixels);
-}
+inline uint32_t* ImageWords(const Image& image) { return reinterpret_cast<uint32_t*>(image.pixels); }
 
 // True when the image holds 32-bit pixels for its whole size, so a drawer may read it.
 inline bool HasWordPixels(const Image& image) {

@@ -91,8 +91,7 @@ std::string WithoutComment(const std::string& text) {
   return text;
 }
 
-bool ReadConfigFile(const std::string& path, bool required, std::vector<GivenSetting>* given,
-                    std::string* error) {
+bool ReadConfigFile(const std::string& path, bool required, std::vector<GivenSetting>* given, std::string* error) {
   PathKind kind = KindOfPath(path);
   if (kind == PathKind::kDirectory) {
     *error = "config file " + path + " is a folder, not a file";
@@ -196,8 +195,7 @@ void RegisterSettings(const char* group, const Setting* settings, size_t count) 
 
 void ClearSettingsRegistry() { Registry().clear(); }
 
-bool ApplySetting(const std::string& name, const std::string& value, bool hasValue,
-                  std::string* error) {
+bool ApplySetting(const std::string& name, const std::string& value, bool hasValue, std::string* error) {
   const RegisteredSetting* r = Find(name);
   if (r == nullptr) {
     *error = "unknown setting '" + name + "'";
@@ -221,8 +219,8 @@ bool ApplySetting(const std::string& name, const std::string& value, bool hasVal
     case SettingType::kInteger: {
       long long v = 0;
       if (!ParseInteger(value, &v) || v < s.minimum || v > s.maximum) {
-        *error = "setting '" + name + "' takes a whole number from " + std::to_string(s.minimum) +
-                 " to " + std::to_string(s.maximum) + ", not '" + value + "'";
+        *error = "setting '" + name + "' takes a whole number from " + std::to_string(s.minimum) + " to " +
+                 std::to_string(s.maximum) + ", not '" + value + "'";
         return false;
       }
       *static_cast<int32_t*>(s.target) = static_cast<int32_t>(v);

@@ -56,8 +56,7 @@ enum SettingsOutcome {
 int ParseSettings(int argc, char** argv, std::string* error);
 
 // Applies one setting by name from text (as from the command line).
-bool ApplySetting(const std::string& name, const std::string& value, bool hasValue,
-                  std::string* error);
+bool ApplySetting(const std::string& name, const std::string& value, bool hasValue, std::string* error);
 
 std::string SettingsHelpText(const char* program);
 // The table as Markdown rows, for the documentation.

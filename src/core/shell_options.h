@@ -14,16 +14,16 @@ struct ShellOptions {
   int32_t startScene = 0;   // where the first restart goes
   bool headless = false;
   bool realtime = false;
-  int32_t frames = 0;       // 0: run until Escape
+  int32_t frames = 0;                    // 0: run until Escape
   std::vector<std::string> screenshots;  // "PASS:FILE.png"
   std::string logState;
   int32_t hashEvery = 1;  // the state line carries the frame's hash every Nth pass (0: never)
   std::string inputScript;
-  int32_t logEvery = 1;   // a state line every Nth pass
-  std::string timedemo;   // a demo to play as fast as the machine goes, with frame times at the end
-  std::string record;     // write the run as a demo
-  std::string playdemo;   // replay a demo, windowed (paced) or headless
-  bool autoplay = false;  // the scene's autopilot steers the player
+  int32_t logEvery = 1;      // a state line every Nth pass
+  std::string timedemo;      // a demo to play as fast as the machine goes, with frame times at the end
+  std::string record;        // write the run as a demo
+  std::string playdemo;      // replay a demo, windowed (paced) or headless
+  bool autoplay = false;     // the scene's autopilot steers the player
   int32_t attractAfter = 0;  // seconds without a visitor's input before the autopilot takes over (0: never)
   int32_t loops = 0;         // end the run once the game has come back to the intro this often (0: never)
 };

@@ -19,9 +19,9 @@ void PrintLine(const std::string& text) {
 }
 
 void PrintToStandardError(const char* text, void*) {
-  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count();
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
   std::string shown = gRepeats.Pass(text, now);
   if (!shown.empty()) PrintLine(shown);
 }

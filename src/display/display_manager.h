@@ -14,8 +14,7 @@ class DisplayOutput {
  public:
   virtual ~DisplayOutput() = default;
   // Takes the screen for the window and sets the mode; 0 or a negative code.
-  virtual int32_t TakeScreen(void* window, bool defaultDevice, int32_t width, int32_t height,
-                             int32_t bitsPerPixel) = 0;
+  virtual int32_t TakeScreen(void* window, bool defaultDevice, int32_t width, int32_t height, int32_t bitsPerPixel) = 0;
   // Creates the visible surface; 0 or a negative code.
   virtual int32_t CreateSurfaces() = 0;
   virtual bool HasSurfaces() const = 0;

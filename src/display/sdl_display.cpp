@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/window_fit.h"
 #include "core/settings.h"
 #include "core/trace.h"
+#include "display/window_fit.h"
 
 namespace {
 
@@ -137,12 +137,11 @@ class SdlDisplayOutput : public DisplayOutput {
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     bool integer = gScaling == 1 && IntegerScalingFits(outW, outH, width_, height_);
     SDL_RenderSetIntegerScale(renderer_, integer ? SDL_TRUE : SDL_FALSE);
-    const char* scaling = gScaling == 1 && !integer ? "nearest, fitted: integer needs a larger output"
-                                                    : kScalingNames[gScaling];
+    const char* scaling =
+        gScaling == 1 && !integer ? "nearest, fitted: integer needs a larger output" : kScalingNames[gScaling];
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
-    TraceLog("display: %d x %d frame on a %d x %d output (%s, %s)", width_, height_, outW, outH, info.name,
-             scaling);
+    TraceLog("display: %d x %d frame on a %d x %d output (%s, %s)", width_, height_, outW, outH, info.name, scaling);
   }
 
   // A window of --scale times the frame, shrunk to the largest scale that

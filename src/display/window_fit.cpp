@@ -14,8 +14,8 @@ bool IntegerScalingFits(int32_t outputWidth, int32_t outputHeight, int32_t frame
   return outputWidth >= frameWidth && outputHeight >= frameHeight;
 }
 
-void CentreInRoom(int32_t width, int32_t height, int32_t roomX, int32_t roomY, int32_t roomWidth,
-                  int32_t roomHeight, int32_t* x, int32_t* y) {
+void CentreInRoom(int32_t width, int32_t height, int32_t roomX, int32_t roomY, int32_t roomWidth, int32_t roomHeight,
+                  int32_t* x, int32_t* y) {
   *x = roomX + std::max((roomWidth - width) / 2, int32_t{0});
   *y = roomY + std::max((roomHeight - height) / 2, int32_t{0});
 }

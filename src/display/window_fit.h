@@ -16,5 +16,5 @@ bool IntegerScalingFits(int32_t outputWidth, int32_t outputHeight, int32_t frame
 // Where a window of the given size sits centred in the room (x, y, w, h);
 // a window larger than the room starts at the room's top-left corner, never
 // off screen.
-void CentreInRoom(int32_t width, int32_t height, int32_t roomX, int32_t roomY, int32_t roomWidth,
-                  int32_t roomHeight, int32_t* x, int32_t* y);
+void CentreInRoom(int32_t width, int32_t height, int32_t roomX, int32_t roomY, int32_t roomWidth, int32_t roomHeight,
+                  int32_t* x, int32_t* y);

@@ -20,8 +20,7 @@ struct BlitRect {
 
 // Clips the source rectangle against the image's right and lower edges and the
 // target against the screen. Computed in 64 bits so far-off positions cannot wrap.
-bool ClipBlit(int64_t x, int64_t y, int64_t w, int64_t h, const Image* image, int64_t sx, int64_t sy,
-              BlitRect* rect) {
+bool ClipBlit(int64_t x, int64_t y, int64_t w, int64_t h, const Image* image, int64_t sx, int64_t sy, BlitRect* rect) {
   // Negative source corners would read before the image.
   if (image == nullptr || !HasWordPixels(*image) || sx < 0 || sy < 0) return false;
   if (w == -1) w = image->width;
@@ -42,7 +41,7 @@ bool ClipBlit(int64_t x, int64_t y, int64_t w, int64_t h, const Image* image, in
   if (sx > image->width || sy > image->height || w <= 0 || h <= 0) return false;
   if (x + w >= kScreenWidth) w = kScreenWidth - x;
   if (y + h >= kScreenHeight) h = kScreenHeight - y;
-  *rect = {static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(w),
+  *rect = {static_cast<int32_t>(x), static_cast<int32_t>(y),  static_cast<int32_t>(w),
            static_cast<int32_t>(h), static_cast<int32_t>(sx), static_cast<int32_t>(sy)};
   return true;
 }
@@ -159,8 +158,7 @@ void BlitAdd(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int
   ForEachBlitRow(rect, image, AddRow);
 }
 
-void BlitKeyed(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_t sx, int32_t sy,
-               uint32_t key) {
+void BlitKeyed(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_t sx, int32_t sy, uint32_t key) {
   BlitRect rect;
   if (!ClipBlit(x, y, w, h, image, sx, sy, &rect)) return;
   ForEachBlitRow(rect, image, [key](uint32_t* to, const uint32_t* from, int32_t n) { KeyedRow(to, from, n, key); });

@@ -18,8 +18,7 @@ inline uint32_t ColourWord(const RgbColour* colour) {
 
 void BlitCopy(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_t sx, int32_t sy);
 void BlitAdd(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_t sx, int32_t sy);
-void BlitKeyed(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_t sx, int32_t sy,
-               uint32_t key);
+void BlitKeyed(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_t sx, int32_t sy, uint32_t key);
 void PutPixel(int32_t x, int32_t y, uint32_t colour);
 // Draws eight random flags first (always), then the octants whose flag is set.
 void DrawNoisyCircle(int32_t cx, int32_t cy, int32_t radius, int32_t threshold, const RgbColour* colour);

@@ -5,8 +5,8 @@
 
 #include "core/data_path.h"
 #include "core/file_system.h"
-#include "gfxlib/image_files.h"
 #include "core/trace.h"
+#include "gfxlib/image_files.h"
 
 uint8_t* ColourTable = nullptr;
 int32_t RowOffsetTable[kRowOffsetCount];
@@ -59,8 +59,8 @@ void GfxInit() {
       CloseFile(fd);
       // The rows it lacks stay black: every blend through them goes dark.
       if (read < kColourFileBytes)
-        WarnBadDataFile(DataFilePath("coltab.dat"), "cut short (" + std::to_string(read) + " of " +
-                                                        std::to_string(kColourFileBytes) + " bytes)");
+        WarnBadDataFile(DataFilePath("coltab.dat"),
+                        "cut short (" + std::to_string(read) + " of " + std::to_string(kColourFileBytes) + " bytes)");
     } else {
       WarnUnreadableDataFile(DataFilePath("coltab.dat"));
     }

@@ -1,10 +1,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "gfxlib/image_files.h"
 #include "core/data_path.h"
 #include "core/file_system.h"
 #include "core/trace.h"
+#include "gfxlib/image_files.h"
 
 namespace {
 
@@ -26,9 +26,7 @@ std::string DataFilePath(const char* name) {
   return MapDataPath("DAT\\" + LowerCase(name));
 }
 
-int OpenDataFile(const char* name) {
-  return OpenForReading(DataFilePath(name));
-}
+int OpenDataFile(const char* name) { return OpenForReading(DataFilePath(name)); }
 
 void LoadImage(const char* name, Image* image) {
   std::string lower = LowerCase(name);

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
-#include "gfxlib/image_files.h"
 #include "core/trace.h"
+#include "gfxlib/image_files.h"
 
 void AllocZeroed(void** where, size_t size) {
   *where = std::calloc(size == 0 ? 1 : size, 1);

@@ -8,8 +8,7 @@
 namespace {
 
 bool ValidLayout(const Image& image, TgaLayout layout) {
-  if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 || image.width > 65535 ||
-      image.height > 65535)
+  if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 || image.width > 65535 || image.height > 65535)
     return false;
   return layout == kTgaGrey8 ? image.format == 1 : image.format == 2;
 }

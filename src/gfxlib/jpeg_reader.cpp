@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
+// libjpeg's headers use FILE without declaring it.
 #include <jerror.h>
+#include <jpeglib.h>
 
-#include "gfxlib/image_files.h"
 #include "core/trace.h"
+#include "gfxlib/image_files.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ int ReadJpeg(const char* path, long offset, Image* image) {
   jpeg_read_header(&info, TRUE);
   info.do_fancy_upsampling = FALSE;
   info.quantize_colors = FALSE;
-  bool sane = info.image_width > 0 && info.image_height > 0 && info.image_width <= kMaxSide &&
-              info.image_height <= kMaxSide;
+  bool sane =
+      info.image_width > 0 && info.image_height > 0 && info.image_width <= kMaxSide && info.image_height <= kMaxSide;
   if (sane) jpeg_start_decompress(&info);
   // Only RGB and grey output have a layout of their own; CMYK files get no pixels.
   size_t bytesPerPixel = 0;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "gfxlib/colour_table.h"
 #include "core/control_block.h"
 #include "core/numeric.h"
+#include "gfxlib/colour_table.h"
 
 namespace {
 
@@ -77,8 +77,7 @@ void DrawLineBlend(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const RgbColo
   BlendLine(x0, y0, x1, y1, colour, intensity, 1);
 }
 
-void DrawLineBlendDotted(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const RgbColour* colour,
-                         uint8_t intensity) {
+void DrawLineBlendDotted(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const RgbColour* colour, uint8_t intensity) {
   BlendLine(x0, y0, x1, y1, colour, intensity, 2);
 }
 

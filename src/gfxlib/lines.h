@@ -8,8 +8,7 @@
 void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const RgbColour* colour);
 void DrawLineDotted(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const RgbColour* colour);
 void DrawLineBlend(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const RgbColour* colour, uint8_t intensity);
-void DrawLineBlendDotted(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const RgbColour* colour,
-                         uint8_t intensity);
+void DrawLineBlendDotted(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const RgbColour* colour, uint8_t intensity);
 // 0 when a visible part remains (the values are moved onto it), -1 when none.
 int ClipLine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1);
 int LineOutcode(int32_t x, int32_t y);

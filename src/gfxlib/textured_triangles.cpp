@@ -8,10 +8,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "gfxlib/colour_table.h"
-#include "gfxlib/triangles.h"
 #include "core/control_block.h"
 #include "core/numeric.h"
+#include "gfxlib/colour_table.h"
+#include "gfxlib/triangles.h"
 
 namespace {
 
@@ -202,8 +202,8 @@ void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend) {
   }
 }
 
-void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza,
-                      double izb, int32_t rowStart, uint8_t blend, const Image* texture) {
+void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza, double izb,
+                      int32_t rowStart, uint8_t blend, const Image* texture) {
   if (xb < xa) {
     std::swap(xa, xb);
     std::swap(uza, uzb);
@@ -228,8 +228,17 @@ void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, 
   uint32_t du = static_cast<uint32_t>(SaturatingTrunc(duz * 65536));
   uint32_t dv = static_cast<uint32_t>(SaturatingTrunc(dvz * 65536));
   uint32_t dz = static_cast<uint32_t>(SaturatingTrunc(diz * 65536));
-  SpanWalk walk{ImageWords(*texture), texture->width, texture->width - 1, texture->height - 1,
-                FrameBuffer + rowStart, u, v, z, du, dv, dz};
+  SpanWalk walk{ImageWords(*texture),
+                texture->width,
+                texture->width - 1,
+                texture->height - 1,
+                FrameBuffer + rowStart,
+                u,
+                v,
+                z,
+                du,
+                dv,
+                dz};
   // Depth 1 all along (every rotated image): Z is exactly 1.0 in 16.16 and
   // the division is a shift; clamping at column 0 hides that a negative value
   // rounds down instead of toward zero.

@@ -54,13 +54,9 @@ Block Allocate(size_t size) {
   return Block(static_cast<uint8_t*>(block));
 }
 
-bool ReadExactly(FILE* file, uint8_t* into, size_t size) {
-  return std::fread(into, 1, size, file) == size;
-}
+bool ReadExactly(FILE* file, uint8_t* into, size_t size) { return std::fread(into, 1, size, file) == size; }
 
-bool Skip(FILE* file, long bytes) {
-  return bytes == 0 || std::fseek(file, bytes, SEEK_CUR) == 0;
-}
+bool Skip(FILE* file, long bytes) { return bytes == 0 || std::fseek(file, bytes, SEEK_CUR) == 0; }
 
 // Image rows run from the top; the file's run from the bottom unless its origin bit says otherwise.
 int32_t ImageRow(const TgaHeader& header, int32_t fileRow) {

@@ -95,8 +95,8 @@ void FillTriangle(const Triangle* triangle, const RgbColour* colour) {
   std::free(rowMax);
 }
 
-void DrawTriangleShape(const TriangleShape* shape, int32_t pivotX, int32_t pivotY, float scale, int32_t x,
-                       int32_t y, float angle) {
+void DrawTriangleShape(const TriangleShape* shape, int32_t pivotX, int32_t pivotY, float scale, int32_t x, int32_t y,
+                       float angle) {
   float c = std::cos(angle), s = std::sin(angle);
   while (*shape != -1) {
     uint32_t word = static_cast<uint32_t>(*shape++);

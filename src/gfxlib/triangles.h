@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "gfxlib/blit.h"
 #include "core/image.h"
+#include "gfxlib/blit.h"
 
 struct TriangleVertex {
   float depth;
@@ -32,9 +32,9 @@ using TriangleShape = int32_t;
 
 void FillTriangle(const Triangle* triangle, const RgbColour* colour);
 void ScanTriangleEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t* rowMin, int32_t* rowMax);
-void DrawTriangleShape(const TriangleShape* shape, int32_t pivotX, int32_t pivotY, float scale, int32_t x,
-                       int32_t y, float angle);
+void DrawTriangleShape(const TriangleShape* shape, int32_t pivotX, int32_t pivotY, float scale, int32_t x, int32_t y,
+                       float angle);
 
 void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend);
-void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza,
-                      double izb, int32_t rowStart, uint8_t blend, const Image* texture);
+void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza, double izb,
+                      int32_t rowStart, uint8_t blend, const Image* texture);

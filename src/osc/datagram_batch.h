@@ -8,8 +8,8 @@
 #include <vector>
 
 struct DatagramBatch {
-  std::vector<uint8_t> bytes;   // the datagrams back to back
-  std::vector<uint32_t> ends;   // end offset of each datagram in bytes
+  std::vector<uint8_t> bytes;  // the datagrams back to back
+  std::vector<uint32_t> ends;  // end offset of each datagram in bytes
   std::vector<uint8_t> droppable;
   int32_t droppableCount = 0;
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "osc/link_listener.h"
-#include "osc/osc_parser.h"
-#include "osc/osc_options.h"
-#include "osc/outgoing.h"
 #include "core/control_block.h"
 #include "core/numeric.h"
 #include "core/trace.h"
+#include "osc/link_listener.h"
+#include "osc/osc_options.h"
+#include "osc/osc_parser.h"
+#include "osc/outgoing.h"
 #include "osc/peers.h"
 
 namespace {

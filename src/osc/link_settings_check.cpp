@@ -11,9 +11,7 @@
 
 namespace {
 
-bool IsIpv4Address(const std::string& text, in_addr* address) {
-  return inet_pton(AF_INET, text.c_str(), address) == 1;
-}
+bool IsIpv4Address(const std::string& text, in_addr* address) { return inet_pton(AF_INET, text.c_str(), address) == 1; }
 
 int32_t Refuse(std::string* error, const std::string& reason) {
   *error = reason;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "osc/outgoing.h"
 #include "core/numeric.h"
+#include "osc/outgoing.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ struct LoopCue {
 };
 
 constexpr LoopCue kLoopCues[] = {
-    {"oscisound", 25, 20},     {"noise", 28, 100},        {"elevatorsound", 29, 50},
+    {"oscisound", 25, 20},      {"noise", 28, 100},         {"elevatorsound", 29, 50},
     {"elevator2sound", 30, 50}, {"escalatorsound", 31, 70},
 };
 

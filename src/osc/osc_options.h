@@ -11,8 +11,8 @@ struct OscOptions {
   std::string soundHost = "127.0.0.1";
   int32_t soundPort = 9999;
   int32_t listenPort = 5133;
-  std::string listenAddress;               // empty: every local address
-  std::vector<std::string> allowSenders;   // empty: any sender, as the installation expects
+  std::string listenAddress;              // empty: every local address
+  std::vector<std::string> allowSenders;  // empty: any sender, as the installation expects
   // Current OSC software drops messages without a type-tag string; the
   // installation's own peers expect none.
   bool airJetTyped = false;

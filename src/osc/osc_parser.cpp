@@ -52,8 +52,8 @@ void OSC_Parser::ParsePacket(const uint8_t* data, int32_t size, OscMessage* mess
   }
 
   const void* zero = std::memchr(data, 0, static_cast<size_t>(size));
-  size_t nameLength = zero != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - data)
-                                      : static_cast<size_t>(size);
+  size_t nameLength =
+      zero != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - data) : static_cast<size_t>(size);
   message->address.assign(reinterpret_cast<const char*>(data), nameLength);
 
   const uint8_t* end = data + size;
@@ -114,8 +114,7 @@ bool OSC_Parser::IsNiceString(const uint8_t* string, const uint8_t* end) {
   return true;
 }
 
-void OSC_Parser::HeuristicallyTypeGuessedArgs(const uint8_t* data, int32_t size, bool skipComma,
-                                              OscMessage* message) {
+void OSC_Parser::HeuristicallyTypeGuessedArgs(const uint8_t* data, int32_t size, bool skipComma, OscMessage* message) {
   const uint8_t* end = data + size;
   int32_t words = size / 4;
   int32_t i = 0;

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/control_block.h"
+#include "core/settings.h"
+#include "core/trace.h"
 #include "osc/local_sounds.h"
 #include "osc/osc_options.h"
 #include "osc/osc_packet.h"
 #include "osc/peers.h"
 #include "osc/udp_batch_sender.h"
 #include "osc/udp_sender.h"
-#include "core/control_block.h"
-#include "core/settings.h"
-#include "core/trace.h"
 
 OscOptions OscSettings;
 
@@ -170,12 +170,11 @@ void RegisterOscSettings() {
   static const Setting settings[] = {
       {"air-jet-host", SettingType::kText, &OscSettings.airJetHost, "HOST",
        "the air-jet controller (a name or dotted IPv4 address); installation mode only"},
-      {"air-jet-port", SettingType::kInteger, &OscSettings.airJetPort, "PORT", "UDP port of the air-jet controller",
-       1, 65535},
+      {"air-jet-port", SettingType::kInteger, &OscSettings.airJetPort, "PORT", "UDP port of the air-jet controller", 1,
+       65535},
       {"sound-host", SettingType::kText, &OscSettings.soundHost, "HOST",
        "the sound computer that plays level 1's cues; installation mode only"},
-      {"sound-port", SettingType::kInteger, &OscSettings.soundPort, "PORT", "UDP port of the sound computer", 1,
-       65535},
+      {"sound-port", SettingType::kInteger, &OscSettings.soundPort, "PORT", "UDP port of the sound computer", 1, 65535},
       {"listen-port", SettingType::kInteger, &OscSettings.listenPort, "PORT",
        "UDP port on which the tracker's messages arrive", 1, 65535},
       {"listen-address", SettingType::kText, &OscSettings.listenAddress, "ADDR",

@@ -33,8 +33,8 @@ struct UdpBatchSender::Link {
   sockaddr_in destination{};
 
   mutable std::mutex mutex;
-  std::condition_variable wake;   // the thread: work or stop
-  std::condition_variable idle;   // Flush: everything sent
+  std::condition_variable wake;  // the thread: work or stop
+  std::condition_variable idle;  // Flush: everything sent
   std::deque<DatagramBatch> waiting;
   std::vector<DatagramBatch> spare;  // emptied batches, their storage kept
   bool busy = false;                 // the thread is sending a frame

@@ -15,8 +15,8 @@
 struct BatchSendStats {
   uint64_t framesQueued = 0;
   uint64_t datagramsSent = 0;
-  uint64_t sendFailures = 0;        // datagrams the system refused
-  uint64_t framesDropped = 0;       // frames whose droppable datagrams were left out
+  uint64_t sendFailures = 0;   // datagrams the system refused
+  uint64_t framesDropped = 0;  // frames whose droppable datagrams were left out
   uint64_t datagramsDropped = 0;
 };
 

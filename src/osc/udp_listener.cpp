@@ -13,8 +13,8 @@
 #include <new>
 #include <thread>
 
-#include "osc/osc_parser.h"
 #include "core/trace.h"
+#include "osc/osc_parser.h"
 
 namespace {
 // A flood from strangers must not hold the tracker's datagrams back forever,
@@ -119,8 +119,7 @@ int32_t UDPListener::ReceiveDatagram(OscMessage* message) {
     receivedLength_ = static_cast<int32_t>(n);
     inet_ntop(AF_INET, &sender.sin_addr, senderText_, sizeof senderText_);
     if (!SenderAllowed(sender.sin_addr.s_addr)) {
-      TraceLog("UDPListener->listen: dropped %d bytes from %s (not an allowed sender)", receivedLength_,
-               senderText_);
+      TraceLog("UDPListener->listen: dropped %d bytes from %s (not an allowed sender)", receivedLength_, senderText_);
       continue;
     }
     if (n == 0) {

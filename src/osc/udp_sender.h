@@ -13,7 +13,7 @@ struct UdpSender {
   UdpSender& operator=(const UdpSender&) = delete;
 
   int socket = -1;
-  int32_t lastResult = 0;          // of the last bind or send
+  int32_t lastResult = 0;           // of the last bind or send
   uint32_t destinationAddress = 0;  // IPv4, network order
   uint16_t destinationPort = 0;     // network order
   char messageText[255] = {};       // diagnostics are formatted here before they are traced

@@ -13,8 +13,8 @@ namespace {
 // How far input must move to be a visitor's: a hand on the mouse or the
 // stick, a step in the tracked area, not the noise of a resting device.
 constexpr double kMouseSlack = 4;        // frame pixels
-constexpr double kJoystickSlack = 2048;   // of 0..65535
-constexpr double kTrackerSlack = 6;       // of 0..255
+constexpr double kJoystickSlack = 2048;  // of 0..65535
+constexpr double kTrackerSlack = 6;      // of 0..255
 
 // Where a device last rested; a reading beyond the slack from it is a move.
 struct RestingPlace {

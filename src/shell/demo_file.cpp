@@ -67,7 +67,7 @@ bool ReadHeaderLine(const std::string& line, DemoHeader* h, std::string* name) {
 }
 
 // The header's lines, each once and all of them, in any order.
-constexpr const char* kHeaderNames[] = {"seed",      "rate",     "control",       "steering",
+constexpr const char* kHeaderNames[] = {"seed",        "rate",     "control",       "steering",
                                         "start-scene", "autoplay", "attract-after", "pack"};
 constexpr int kHeaderLines = sizeof kHeaderNames / sizeof kHeaderNames[0];
 
@@ -85,8 +85,8 @@ std::string DemoHeaderText(const DemoHeader& h) {
   std::snprintf(text, sizeof text,
                 "%s %d\nseed %d\nrate %d\ncontrol %s\nsteering %d\nstart-scene %d\nautoplay %d\n"
                 "attract-after %d\npack %016" PRIx64 "\nbody\n",
-                kMagic, h.version, h.seed, h.rate, kControlModeNames[mode], h.steering, h.startScene, h.autoplay ? 1 : 0,
-                h.attractAfter, h.pack);
+                kMagic, h.version, h.seed, h.rate, kControlModeNames[mode], h.steering, h.startScene,
+                h.autoplay ? 1 : 0, h.attractAfter, h.pack);
   return text;
 }
 
@@ -117,8 +117,7 @@ DemoReadResult ReadDemo(const std::string& text, KeyNameResolver resolve, Demo* 
 
   std::string line;
   bool whole = false;
-  if (!nextLine(&line, &whole) || line.compare(0, std::strlen(kMagic), kMagic) != 0)
-    return refuse("not a mezrin demo");
+  if (!nextLine(&line, &whole) || line.compare(0, std::strlen(kMagic), kMagic) != 0) return refuse("not a mezrin demo");
   int64_t version = 0;
   if (!whole || line.size() < std::strlen(kMagic) + 2 || line[std::strlen(kMagic)] != ' ' ||
       !ReadNumber(line.substr(std::strlen(kMagic) + 1), 0, INT32_MAX, &version))
@@ -157,8 +156,7 @@ DemoReadResult ReadDemo(const std::string& text, KeyNameResolver resolve, Demo* 
     if (!whole) return cutShort(passesBeforeLast(), "cut short in " + where);
     if (line.compare(0, 4, "end ") == 0) {
       int64_t passes = 0;
-      if (!ReadNumber(line.substr(4), 0, INT64_MAX, &passes) ||
-          (anyEvent && static_cast<uint64_t>(passes) <= lastPass))
+      if (!ReadNumber(line.substr(4), 0, INT64_MAX, &passes) || (anyEvent && static_cast<uint64_t>(passes) <= lastPass))
         return cutShort(passesBeforeLast(), where + ": bad end line");
       demo->passes = static_cast<uint64_t>(passes);
       return kDemoWhole;

@@ -8,14 +8,14 @@
 #include <sstream>
 
 #include "audio/sound_bank.h"
-#include "display/display_manager.h"
 #include "core/control_block.h"
+#include "core/shell_options.h"
+#include "display/display_manager.h"
 #include "shell/frame_times.h"
 #include "shell/input_recorder.h"
 #include "shell/pass_pacer.h"
 #include "shell/pass_record.h"
 #include "shell/script_player.h"
-#include "core/shell_options.h"
 
 namespace {
 
@@ -111,8 +111,7 @@ bool HeadlessEndPass(uint64_t pass) {
   return goOn;
 }
 
-const ShellPlatform kHeadless = {HeadlessCreateWindow, HeadlessPump, HeadlessJoystick, HeadlessClock,
-                                 HeadlessEndPass};
+const ShellPlatform kHeadless = {HeadlessCreateWindow, HeadlessPump, HeadlessJoystick, HeadlessClock, HeadlessEndPass};
 
 }  // namespace
 

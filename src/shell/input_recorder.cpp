@@ -57,8 +57,7 @@ bool StartInputRecording(std::string* error) {
 bool IsRecordingInput() { return gRecording != nullptr; }
 
 void RecordKey(bool down, uint32_t keyCode) {
-  if (gRecording != nullptr)
-    std::fprintf(gRecording, "%llu key %s 0x%X\n", Pass(), down ? "down" : "up", keyCode);
+  if (gRecording != nullptr) std::fprintf(gRecording, "%llu key %s 0x%X\n", Pass(), down ? "down" : "up", keyCode);
 }
 
 void RecordMouse(int32_t x, int32_t y) {

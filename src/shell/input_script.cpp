@@ -1,8 +1,8 @@
 #include "shell/input_script.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -101,7 +101,8 @@ bool ParseInputScriptLine(const std::string& text, KeyNameResolver resolve, bool
     if (w.size() != 2) return fail("expected 'quit' alone");
     e.kind = InputScriptEvent::kQuit;
   } else if (what == "osc" && allowDatagrams) {
-    if (w.size() != 3 || !ReadHexBytes(w[2], &e.bytes)) return fail("expected 'osc HEX' (pairs of hex digits) or 'osc -'");
+    if (w.size() != 3 || !ReadHexBytes(w[2], &e.bytes))
+      return fail("expected 'osc HEX' (pairs of hex digits) or 'osc -'");
     e.kind = InputScriptEvent::kDatagram;
   } else {
     return fail("unknown event '" + what + "'");

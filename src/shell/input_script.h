@@ -20,7 +20,7 @@ struct InputScriptEvent {
   uint32_t keyCode = 0;
   int64_t x = 0;  // mouse, joystick; the clock's reading
   int64_t y = 0;
-  float px = 0;   // position
+  float px = 0;  // position
   float py = 0;
   std::vector<uint8_t> bytes;  // a datagram
 };

@@ -4,16 +4,19 @@
 #include <ctime>
 #include <string>
 
-#include "audio/sdl_output.h"
 #include "audio/audio_output.h"
+#include "audio/sdl_output.h"
 #include "audio/sound_bank.h"
+#include "core/control_block.h"
+#include "core/data_path.h"
+#include "core/settings.h"
+#include "core/shell_options.h"
+#include "core/trace.h"
 #include "display/display_manager.h"
 #include "display/memory_display.h"
 #include "display/sdl_display.h"
-#include "core/control_block.h"
 #include "osc/link_settings_check.h"
 #include "osc/outgoing.h"
-#include "core/data_path.h"
 #include "shell/demo_playback.h"
 #include "shell/headless_platform.h"
 #include "shell/input_recorder.h"
@@ -21,9 +24,6 @@
 #include "shell/pass_record.h"
 #include "shell/sdl_keys.h"
 #include "shell/sdl_platform.h"
-#include "core/settings.h"
-#include "core/shell_options.h"
-#include "core/trace.h"
 
 namespace {
 constexpr int kUsageError = 64;
@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (demo && (!Options.inputScript.empty() || Options.realtime)) {
-    std::fprintf(stderr, "mezrin: a demo is its own input and clock: --playdemo and --timedemo take no --input "
-                         "or --realtime\n");
+    std::fprintf(stderr,
+                 "mezrin: a demo is its own input and clock: --playdemo and --timedemo take no --input "
+                 "or --realtime\n");
     return kUsageError;
   }
   switch (PrepareDemoPlayback(KeyCodeFromName, &error)) {

@@ -4,20 +4,20 @@
 #include <ctime>
 
 #include "audio/sound_bank.h"
+#include "core/control_block.h"
+#include "core/data_path.h"
+#include "core/random.h"
+#include "core/shell_options.h"
+#include "core/trace.h"
 #include "display/display_manager.h"
 #include "gfxlib/blit.h"
 #include "gfxlib/colour_table.h"
 #include "gfxlib/image_files.h"
 #include "osc/installation_link.h"
-#include "core/control_block.h"
-#include "core/data_path.h"
 #include "shell/attract.h"
 #include "shell/control_input.h"
-#include "core/random.h"
 #include "shell/scene_table.h"
 #include "shell/shell_files.h"
-#include "core/shell_options.h"
-#include "core/trace.h"
 
 namespace {
 const ShellPlatform* gPlatform = nullptr;

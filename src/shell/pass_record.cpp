@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "gfxlib/image_writers.h"
 #include "core/control_block.h"
-#include "core/settings.h"
 #include "core/frame_hash.h"
-#include "shell/attract.h"
-#include "shell/scene_table.h"
+#include "core/settings.h"
 #include "core/shell_options.h"
 #include "core/state_log.h"
+#include "gfxlib/image_writers.h"
+#include "shell/attract.h"
+#include "shell/scene_table.h"
 
 namespace {
 

@@ -10,8 +10,7 @@ namespace {
 const SceneEntryPoints kScenes[3] = {
     {IntroLoad, IntroStart, IntroStop, IntroUpdate, IntroRender, IntroStep, IntroLogState, IntroAutoplay},
     {Level1Load, Level1Start, Level1Stop, Level1Update, Level1Render, Level1Step, Level1LogState, Level1Autoplay},
-    {Level2Load, Level2Start, Level2Stop, Level2Update, Level2Render, Level2Step, Level2LogState,
-     Level2Autoplay},
+    {Level2Load, Level2Start, Level2Stop, Level2Update, Level2Render, Level2Step, Level2LogState, Level2Autoplay},
 };
 const SceneEntryPoints* gScenes = kScenes;
 }  // namespace

@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "audio/sound_bank.h"
-#include "display/display_manager.h"
 #include "core/control_block.h"
+#include "core/shell_options.h"
+#include "core/trace.h"
+#include "display/display_manager.h"
 #include "shell/attract.h"
 #include "shell/control_input.h"
 #include "shell/demo_playback.h"
@@ -18,8 +20,6 @@
 #include "shell/pass_record.h"
 #include "shell/script_player.h"
 #include "shell/sdl_keys.h"
-#include "core/shell_options.h"
-#include "core/trace.h"
 
 namespace {
 

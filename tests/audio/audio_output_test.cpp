@@ -87,8 +87,8 @@ TEST_F(AudioOutput, WavFileFollowsTheGameClockFrameForFrame) {
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(ReadLe(wav, 4, 4), 36 + c.frames * 4);
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(ReadLe(wav, 20, 2), 1u);       // PCM
-    EXPECT_EQ(ReadLe(wav, 22, 2), 2u);       // stereo
+    EXPECT_EQ(ReadLe(wav, 20, 2), 1u);  // PCM
+    EXPECT_EQ(ReadLe(wav, 22, 2), 2u);  // stereo
     EXPECT_EQ(ReadLe(wav, 24, 4), 44100u);
     EXPECT_EQ(ReadLe(wav, 34, 2), 16u);
     EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");

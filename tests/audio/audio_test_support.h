@@ -17,7 +17,8 @@ inline DecodedSound Sine(double hz, int rate, size_t frames, double amplitude) {
   sound.channels = 1;
   sound.rate = rate;
   for (size_t i = 0; i < frames; ++i)
-    sound.samples.push_back(static_cast<int16_t>(SaturatingTrunc(std::round(amplitude * std::sin(2.0 * M_PI * hz * i / rate)))));
+    sound.samples.push_back(
+        static_cast<int16_t>(SaturatingTrunc(std::round(amplitude * std::sin(2.0 * M_PI * hz * i / rate)))));
   return sound;
 }
 

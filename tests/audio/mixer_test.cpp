@@ -40,7 +40,7 @@ TEST_P(Mixer, VolumeAndPanSetTheLevelOfEachSide) {
     double left, right;  // shares of the full level
   };
   const Case cases[] = {
-      {100, 0, 1.0, 1.0}, {50, 0, 0.5, 0.5},   {0, 0, 0.0, 0.0},    {100, -100, 1.0, 0.0},
+      {100, 0, 1.0, 1.0},   {50, 0, 0.5, 0.5},   {0, 0, 0.0, 0.0},    {100, -100, 1.0, 0.0},
       {100, 100, 0.0, 1.0}, {100, 50, 0.5, 1.0}, {80, -25, 0.8, 0.6}, {150, -300, 1.0, 0.0},
   };
   const double full = 16000.0 / std::sqrt(2.0);
@@ -60,12 +60,11 @@ TEST_P(Mixer, FrequencySetsThePitchWithSmoothResampling) {
     double hz;
   };
   const Case cases[] = {
-      {44100, -1, 441.0},     // the sample's own rate
-      {44100, 22050, 220.5},  {44100, 88200, 882.0}, {44100, 33075, 330.75},
-      {22050, -1, 441.0},     // a sample at half the output rate is stretched
-      {22050, 0, 441.0},      // 0 goes back to the sample's own rate
-      {22050, 44100, 882.0},
-      {22050, 66150, 1323.0},
+      {44100, -1, 441.0},  // the sample's own rate
+      {44100, 22050, 220.5},  {44100, 88200, 882.0},
+      {44100, 33075, 330.75}, {22050, -1, 441.0},  // a sample at half the output rate is stretched
+      {22050, 0, 441.0},                           // 0 goes back to the sample's own rate
+      {22050, 44100, 882.0},  {22050, 66150, 1323.0},
       {44100, 99225, 992.25},  // more than two source frames per output frame
   };
   for (const Case& c : cases) {

@@ -137,7 +137,8 @@ TEST_F(SoundBankTest, UnusableFilesLeaveTheSlotEmptyAndTheGameRunsOn) {
     SoundLoad(6, path.c_str());
     EXPECT_TRUE(trace.Contains("error load sample " + path));
     ASSERT_EQ(warnings.Lines().size(), 1u);
-    EXPECT_EQ(warnings.Lines()[0], (path == foreign ? "data file unreadable: " : "data file missing: ") + MapDataPath(path));
+    EXPECT_EQ(warnings.Lines()[0],
+              (path == foreign ? "data file unreadable: " : "data file missing: ") + MapDataPath(path));
     EXPECT_EQ(SoundBank[6].sample, 0u);
     SoundPlay(6, 100, 1);
     EXPECT_TRUE(trace.Contains("cant play sample"));
@@ -184,8 +185,7 @@ TEST(SoundInit, LoadsTheTableFromTheDataDirectory) {
   EXPECT_TRUE(warnings.Mentions("data file missing: " + (data / "sfx" / "l1" / "jump1.mp3").string()));
   SetDataDirectory(previous);
   EXPECT_FALSE(trace.Contains("**BASS version 2.1 was not loaded\n"));
-  for (SoundId id = 0; id < kSoundSlots; ++id)
-    EXPECT_EQ(SoundBank[id].sample != 0, id == 34 || id == 13) << id;
+  for (SoundId id = 0; id < kSoundSlots; ++id) EXPECT_EQ(SoundBank[id].sample != 0, id == 34 || id == 13) << id;
   SoundPlay(13, 100, 0);
   EXPECT_TRUE(MixerIsActive(SoundBank[13].channel));
   AudioShutdown();

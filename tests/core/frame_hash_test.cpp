@@ -49,8 +49,8 @@ TEST(FrameHash, AnyChangeOfTheFrameChangesTheHash) {
   std::vector<uint8_t> noise = Noise(kScreenPixels * 4, 11);
   std::memcpy(FrameBuffer, noise.data(), noise.size());
   const uint64_t original = HashFrameBuffer();
-  const size_t bits[] = {0, 63, 64 * 8 - 1, 8 * 8 * 3 + 40, 1024 * 8 * 5 + 7, noise.size() * 8 / 2,
-                         noise.size() * 8 - 1};
+  const size_t bits[] = {
+      0, 63, 64 * 8 - 1, 8 * 8 * 3 + 40, 1024 * 8 * 5 + 7, noise.size() * 8 / 2, noise.size() * 8 - 1};
   for (size_t bit : bits) {
     uint8_t* byte = reinterpret_cast<uint8_t*>(FrameBuffer) + bit / 8;
     *byte ^= static_cast<uint8_t>(1u << (bit % 8));

@@ -1,8 +1,8 @@
-#include "core/trace_repeats.h"
+#include "core/trace.h"
 
 #include <gtest/gtest.h>
 
-#include "core/trace.h"
+#include "core/trace_repeats.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ TEST(TraceRepeats, AnIdenticalLineIsShownOnceASecondWithItsCount) {
   };
   EXPECT_EQ(shown, expected);
   // What was held back since is said at the end, once.
-  EXPECT_EQ(limiter.Flush(), std::vector<std::string>{"UDPListener->listen: Waiting for message... (49 more since last shown)"});
+  EXPECT_EQ(limiter.Flush(),
+            std::vector<std::string>{"UDPListener->listen: Waiting for message... (49 more since last shown)"});
   EXPECT_TRUE(limiter.Flush().empty());
 }
 

@@ -87,10 +87,10 @@ TEST(DisplayManagerTest, ListLogicFollowsTheReportedDevices) {
     int expectedReports;                    // how many the enumeration delivered before it stopped
   };
   const Case cases[] = {
-      {{Id(0)}, {0}, 1},                          // one monitor: the default device alone
-      {{Id(0), Id(1), Id(2)}, {1, 2}, 3},         // the default is dropped; the third add stops it
+      {{Id(0)}, {0}, 1},                                 // one monitor: the default device alone
+      {{Id(0), Id(1), Id(2)}, {1, 2}, 3},                // the default is dropped; the third add stops it
       {{Id(0), Id(1), Id(1), Id(2), Id(3)}, {1, 2}, 4},  // a duplicate is refused and does not count
-      {{Id(0), Id(0)}, {0}, 2},                   // the default twice is listed once
+      {{Id(0), Id(0)}, {0}, 2},                          // the default twice is listed once
   };
   for (const Case& c : cases) {
     FakeSystem system;

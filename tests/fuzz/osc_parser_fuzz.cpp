@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "osc/osc_parser.h"
 #include "core/trace.h"
+#include "osc/osc_parser.h"
 
 namespace {
 // The traces are formatted (strings from the packet included) and looked at,

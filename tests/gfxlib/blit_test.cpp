@@ -1,11 +1,12 @@
+#include "gfxlib/blit.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "gfx_test_support.h"
-#include "gfxlib/blit.h"
-#include "gfxlib/image_files.h"
 #include "core/random.h"
+#include "gfx_test_support.h"
+#include "gfxlib/image_files.h"
 
 namespace {
 
@@ -126,7 +127,8 @@ TEST(Blitters, AddSaturatesEachChannelAndKeepsTheTargetTopByte) {
       for (int x = 0; x < width; ++x) ImageWords(image.image)[y * width + x] = 0xEE000000u | 128u << 16 | y << 8 | x;
     FillScreen(0);
     for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < width; ++x) FrameBuffer[(y + 3) * kScreenWidth + x + 5] = 0x5A000000u | (255 - x) << 16 | x << 8 | y;
+      for (int x = 0; x < width; ++x)
+        FrameBuffer[(y + 3) * kScreenWidth + x + 5] = 0x5A000000u | (255 - x) << 16 | x << 8 | y;
     BlitAdd(5, 3, -1, -1, &image.image, 0, 0);
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < width; ++x) {

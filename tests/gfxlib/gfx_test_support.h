@@ -40,8 +40,7 @@ inline Pnm ReadPnm(const std::string& path) {
   Pnm pnm;
   size_t at = 0;
   auto nextNumber = [&]() {
-    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\n' || bytes[at] == '\r' || bytes[at] == '\t'))
-      ++at;
+    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\n' || bytes[at] == '\r' || bytes[at] == '\t')) ++at;
     int value = 0;
     while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') value = value * 10 + (bytes[at++] - '0');
     return value;

@@ -1,3 +1,5 @@
+#include "gfxlib/image_files.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -5,13 +7,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "gfx_test_support.h"
-#include "gfxlib/colour_table.h"
-#include "gfxlib/image_files.h"
-#include "gfxlib/image_writers.h"
 #include "core/data_path.h"
 #include "core/trace.h"
 #include "core/warnings.h"
+#include "gfx_test_support.h"
+#include "gfxlib/colour_table.h"
+#include "gfxlib/image_writers.h"
 
 namespace {
 
@@ -234,10 +235,10 @@ TEST_F(DataDirectoryTest, BadFilesGiveATraceAndAnEmptyImage) {
       {"header_cut.tga", cut(tga24, 10)},
       {"pixels_cut.tga", cut(tga24, 18 + 23 * 17 * 3 - 1)},
       {"zero_width.tga", patched(tga24, 12, {0, 0})},
-      {"too_wide.tga", patched(tga24, 12, {0x01, 0x40})},         // 16385 columns
+      {"too_wide.tga", patched(tga24, 12, {0x01, 0x40})},  // 16385 columns
       {"overflowing.tga", patched(tga24, 12, {0xFF, 0xFF, 0xFF, 0xFF})},
       {"sixteen_bit.tga", patched(tga24, 16, {16})},
-      {"short_map.tga", patched(mapped, 5, {16, 0})},             // 16 entries, not 256
+      {"short_map.tga", patched(mapped, 5, {16, 0})},  // 16 entries, not 256
       {"map_cut.tga", cut(mapped, 18 + 500)},
       {"mapped_pixels_cut.tga", cut(mapped, 18 + 768 + 100)},
       {"truncated.jpg", ReadBytes(FixturePath("truncated.jpg"))},

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "core/control_block.h"
 #include "gfxlib/blit.h"
 #include "gfxlib/image_files.h"
 #include "gfxlib/triangles.h"
-#include "core/control_block.h"
 
 namespace {
 

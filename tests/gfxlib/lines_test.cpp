@@ -1,9 +1,10 @@
+#include "gfxlib/lines.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "gfx_test_support.h"
-#include "gfxlib/lines.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ std::set<std::pair<int, int>> AsSet(const Pixels& pixels) { return {pixels.begin
 TEST(LineOutcode, NamesTheRegionsOutsideTheScreen) {
   struct Case {
     int x, y, code;
-  } cases[] = {{0, 0, 0}, {799, 599, 0}, {-1, 0, 8}, {800, 0, 4}, {0, -1, 1},
-               {0, 600, 2}, {-1, -1, 9}, {800, 600, 6}, {-5, 700, 10}, {900, -3, 5}};
+  } cases[] = {{0, 0, 0},   {799, 599, 0}, {-1, 0, 8},    {800, 0, 4},   {0, -1, 1},
+               {0, 600, 2}, {-1, -1, 9},   {800, 600, 6}, {-5, 700, 10}, {900, -3, 5}};
   for (const Case& c : cases) EXPECT_EQ(LineOutcode(c.x, c.y), c.code) << c.x << "," << c.y;
 }
 
@@ -33,12 +34,10 @@ TEST(ClipLineToEdge, MovesThePointOntoTheNamedEdges) {
   struct Case {
     int x, y, dx, dy, code, newX, newY;
   } cases[] = {
-      {-10, 5, 20, 10, 8, 0, 10},
-      {810, 100, -20, -7, 4, 799, 96},
-      {-3, 5, 4, -10, 8, 0, -2},       // -2.5 truncates to -2
-      {100, -20, 30, 40, 1, 115, 0},
-      {100, 610, 30, 40, 2, 91, 599},  // 100 + (-11) * 30 / 40 = 91.75
-      {805, -5, -10, 20, 5, 802, 0},   // right first gives y = 7, then the top edge from there
+      {-10, 5, 20, 10, 8, 0, 10},    {810, 100, -20, -7, 4, 799, 96},
+      {-3, 5, 4, -10, 8, 0, -2},                                      // -2.5 truncates to -2
+      {100, -20, 30, 40, 1, 115, 0}, {100, 610, 30, 40, 2, 91, 599},  // 100 + (-11) * 30 / 40 = 91.75
+      {805, -5, -10, 20, 5, 802, 0},  // right first gives y = 7, then the top edge from there
   };
   for (const Case& c : cases) {
     int32_t x = c.x, y = c.y;
@@ -148,8 +147,8 @@ TEST_F(BlendLineTest, MixesTheColourIntoThePicture) {
     Pixels changed = ChangedPixels(picture);
     EXPECT_EQ(changed.size(), c.count);
     int k = c.intensity;
-    uint32_t expected = 0xAB000000u | uint32_t{Blend(k, 0x10, 200)} << 16 | uint32_t{Blend(k, 0x20, 100)} << 8 |
-                        Blend(k, 0x30, 50);
+    uint32_t expected =
+        0xAB000000u | uint32_t{Blend(k, 0x10, 200)} << 16 | uint32_t{Blend(k, 0x20, 100)} << 8 | Blend(k, 0x30, 50);
     for (auto [x, y] : changed) ASSERT_EQ(ScreenAt(x, y), expected) << x << "," << y;
   }
   // Intensity 0 worked by hand: T[127][0x30] + T[0][50] = (381 + 336) + 350 = 1067 -> 0x2B.

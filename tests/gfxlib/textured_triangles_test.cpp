@@ -36,13 +36,9 @@ TEST(TexturedSpan, CoversTheColumnsFromTheTruncatedStart) {
     double xa, xb;
     std::vector<int> columns;
   } cases[] = {
-      {10.2, 10.5, {10}},
-      {10.5, 10.2, {10}},
-      {10.0, 10.0, {}},
+      {10.2, 10.5, {10}},       {10.5, 10.2, {10}}, {10.0, 10.0, {}},
       {3.7, 7.2, {3, 4, 5, 6}},  // 3 + trunc(3.5)
-      {-5.5, 2.0, {0, 1, 2}},
-      {-10.0, -1.0, {}},
-      {790.5, 900.0, {790, 791, 792, 793, 794, 795, 796, 797, 798, 799}},
+      {-5.5, 2.0, {0, 1, 2}},   {-10.0, -1.0, {}},  {790.5, 900.0, {790, 791, 792, 793, 794, 795, 796, 797, 798, 799}},
       {800.0, 810.0, {}},
   };
   for (const Case& c : cases) {
@@ -138,7 +134,7 @@ TEST(TexturedTriangle, TheTexelAtAnEdgePointRoundsInDouble) {
     int size;
     float coordinate;
     int texel;
-  } cases[] = {{6, 0.0f, 0}, {6, 1.0f, 5}, {6, 0.5f, 3}, {6, 0.1f, 1},
+  } cases[] = {{6, 0.0f, 0}, {6, 1.0f, 5}, {6, 0.5f, 3},        {6, 0.1f, 1},
                {6, 0.7f, 3}, {6, 0.9f, 4}, {4, 5.0f / 6.0f, 2}, {8, 0.642857134f, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.coordinate << " across " << c.size);
@@ -183,8 +179,8 @@ TEST_F(BlendedTriangleTest, TheTexelTopByteWeighsTheBlend) {
     FillScreen(0x5A102030);
     Draw(Vertex(10, 10, 0, 0), Vertex(40, 10, 1, 0), Vertex(10, 40, 0, 1), &texture.image, 1);
     int a = static_cast<int>(top >> 1);
-    uint32_t expected = 0x5A000000u | uint32_t{Blend(a, 0x10, 0x20)} << 16 | uint32_t{Blend(a, 0x20, 0x40)} << 8 |
-                        Blend(a, 0x30, 0x60);
+    uint32_t expected =
+        0x5A000000u | uint32_t{Blend(a, 0x10, 0x20)} << 16 | uint32_t{Blend(a, 0x20, 0x40)} << 8 | Blend(a, 0x30, 0x60);
     auto changed = ChangedPixels(0x5A102030);
     ASSERT_FALSE(changed.empty());
     for (auto [x, y] : changed) ASSERT_EQ(ScreenAt(x, y), expected) << top;

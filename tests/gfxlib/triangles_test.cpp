@@ -1,12 +1,13 @@
+#include "gfxlib/triangles.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <map>
 
-#include "gfx_test_support.h"
-#include "gfxlib/triangles.h"
 #include "core/random.h"
+#include "gfx_test_support.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ TEST(ScanTriangleEdge, SkippingOffScreenRowsChangesNothing) {
 
 TEST(DrawTriangleShape, TurnsScalesAndPlacesEachGroup) {
   // A group of two triangles in blue, an empty group, then one in green.
-  const TriangleShape shape[] = {0x0000FF, 2, 0, 0, 3, 0, 0, 3,   10, 10, 13, 10, 10, 13,
-                                 0x123456, 0, 0x00FF00, 1, 20, 0, 23, 0, 20, 3, -1};
+  const TriangleShape shape[] = {0x0000FF, 2,        0, 0,        3, 0,  0, 3,  10, 10, 13, 10, 10,
+                                 13,       0x123456, 0, 0x00FF00, 1, 20, 0, 23, 0,  20, 3,  -1};
   FillScreen(0);
   DrawTriangleShape(shape, 0, 0, 1.0f, 100, 200, 0.0f);
   EXPECT_EQ(ScreenAt(103, 200), 0x0000FFu);  // corner (pivot + 3, pivot) at (x + 3, y)

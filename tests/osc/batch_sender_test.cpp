@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/control_block.h"
+#include "core/trace.h"
 #include "osc/datagram_batch.h"
 #include "osc/osc_options.h"
 #include "osc/osc_test_support.h"
 #include "osc/outgoing.h"
 #include "osc/peers.h"
 #include "osc/udp_batch_sender.h"
-#include "core/control_block.h"
-#include "core/trace.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ TEST(DatagramBatch, DroppingLeavesTheOthersInTheirOrder) {
   for (int32_t i = 0; pattern[i] != 0; ++i) Append(&batch, pattern[i], i);
   EXPECT_EQ(batch.droppableCount, 7);
   EXPECT_EQ(DropDroppable(&batch), 7);
-  EXPECT_EQ(Contents(batch), (std::vector<Bytes>{Numbered('e', 2), Numbered('e', 5), Numbered('e', 6),
-                                                 Numbered('e', 10)}));
+  EXPECT_EQ(Contents(batch),
+            (std::vector<Bytes>{Numbered('e', 2), Numbered('e', 5), Numbered('e', 6), Numbered('e', 10)}));
   EXPECT_EQ(batch.droppableCount, 0);
   EXPECT_EQ(DropDroppable(&batch), 0);
   EXPECT_EQ(batch.Count(), 4);
@@ -76,11 +76,11 @@ TEST_F(BatchSenderTest, ABehindLinkDropsWholeFramesOfCoordinatesButNoEvent) {
     for (int32_t i = 0; pattern[i] != 0; ++i) Append(&batch, pattern[i], first + i);
     sender_.QueueFrame(&batch);
   };
-  queue("ecce", 0);     // waits: kept whole
+  queue("ecce", 0);  // waits: kept whole
   EXPECT_TRUE(sender_.Behind());
-  queue("ecce", 10);    // a frame with coordinates already waits: its coordinates go
-  queue("cc", 20);      // nothing left of it
-  queue("ee", 30);      // events only: always queued
+  queue("ecce", 10);  // a frame with coordinates already waits: its coordinates go
+  queue("cc", 20);    // nothing left of it
+  queue("ee", 30);    // events only: always queued
   BatchSendStats stats = sender_.Stats();
   EXPECT_EQ(stats.framesDropped, 2u);
   EXPECT_EQ(stats.datagramsDropped, 4u);
@@ -92,9 +92,9 @@ TEST_F(BatchSenderTest, ABehindLinkDropsWholeFramesOfCoordinatesButNoEvent) {
   queue("c", 40);  // caught up: the stream flows again
   ASSERT_TRUE(sender_.Flush(2000));
   EXPECT_TRUE(trace.Contains("UdpBatchSender->QueueFrame: peer caught up after 2 dropped frames (4 cues)"));
-  std::vector<Bytes> want = {Numbered('e', 0), Numbered('c', 1),  Numbered('c', 2),  Numbered('e', 3),
-                             Numbered('e', 10), Numbered('e', 13), Numbered('e', 30), Numbered('e', 31),
-                             Numbered('c', 40)};
+  std::vector<Bytes> want = {Numbered('e', 0),  Numbered('c', 1),  Numbered('c', 2),
+                             Numbered('e', 3),  Numbered('e', 10), Numbered('e', 13),
+                             Numbered('e', 30), Numbered('e', 31), Numbered('c', 40)};
   EXPECT_EQ(peer_.ReceiveAll(), want);
 }
 
@@ -133,10 +133,12 @@ TEST(SoundPeer, OnlyTheCoordinateCuesOfAFrameAreDroppable) {
   ASSERT_TRUE(FlushPeers());
   EXPECT_EQ(SoundPeerLink().Stats().framesDropped - before.framesDropped, 1u);
   EXPECT_EQ(SoundPeerLink().Stats().datagramsDropped - before.datagramsDropped, 2u) << "the second frame's pair";
-  std::vector<Bytes> want = {
-      Str("/mezrin/level1/cave") + Int(0),          Str("/mezrin/level1/oscisound_x") + Float(0.25f),
-      Str("/mezrin/level1/oscisound_y") + Float(0.5f), Str("/mezrin/level1/oscisound") + Float(0.75f),
-      Str("/mezrin/level1/cave") + Int(1),          Str("/mezrin/level1/oscisound") + Float(0.75f)};
+  std::vector<Bytes> want = {Str("/mezrin/level1/cave") + Int(0),
+                             Str("/mezrin/level1/oscisound_x") + Float(0.25f),
+                             Str("/mezrin/level1/oscisound_y") + Float(0.5f),
+                             Str("/mezrin/level1/oscisound") + Float(0.75f),
+                             Str("/mezrin/level1/cave") + Int(1),
+                             Str("/mezrin/level1/oscisound") + Float(0.75f)};
   EXPECT_EQ(sound.ReceiveAll(), want);
   ClosePeers();
   OscSettings = OscOptions{};

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 
-#include "osc/link_listener.h"
-#include "osc/osc_options.h"
-#include "osc/outgoing.h"
-#include "osc/osc_test_support.h"
-#include "osc/peers.h"
 #include "core/control_block.h"
 #include "core/trace.h"
+#include "osc/link_listener.h"
+#include "osc/osc_options.h"
+#include "osc/osc_test_support.h"
+#include "osc/outgoing.h"
+#include "osc/peers.h"
 
 namespace {
 
@@ -133,10 +133,7 @@ TEST_F(LinkTest, IncompleteOrNonFinitePositionsAreIgnored) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Bytes cases[] = {
-      Str("/mezrin/player1/xy") + Str(",f") + Float(10),
-      Xy(inf, 10),
-      Xy(10, -inf),
-      Xy(nan, 10),
+      Str("/mezrin/player1/xy") + Str(",f") + Float(10),        Xy(inf, 10), Xy(10, -inf), Xy(nan, 10),
       Str("/mezrin/player1/xy") + Word(0x7f800000) + Float(10),  // untyped infinity: an unknown word
   };
   SendAndPoll(Calibrate());
@@ -155,11 +152,18 @@ TEST_F(LinkTest, RestartSelectsALevel) {
     int32_t scene;
   };
   const Case cases[] = {
-      {Str(",i") + Int(1), 1, 1}, {Str(",i") + Int(2), 1, 2}, {Int(2), 1, 2},
-      {Str(",i") + Int(0), 0, 0}, {Str(",i") + Int(3), 0, 0}, {Str(",i") + Int(-1), 0, 0},
+      {Str(",i") + Int(1), 1, 1},
+      {Str(",i") + Int(2), 1, 2},
+      {Int(2), 1, 2},
+      {Str(",i") + Int(0), 0, 0},
+      {Str(",i") + Int(3), 0, 0},
+      {Str(",i") + Int(-1), 0, 0},
       // A typed float is its whole number; an untyped float's bits are a huge integer.
-      {Str(",f") + Float(1.0f), 1, 1}, {Str(",f") + Float(2.0f), 1, 2}, {Str(",f") + Float(0.5f), 0, 0},
-      {Str(",f") + Float(std::numeric_limits<float>::quiet_NaN()), 0, 0}, {Float(2.0f), 0, 0},
+      {Str(",f") + Float(1.0f), 1, 1},
+      {Str(",f") + Float(2.0f), 1, 2},
+      {Str(",f") + Float(0.5f), 0, 0},
+      {Str(",f") + Float(std::numeric_limits<float>::quiet_NaN()), 0, 0},
+      {Float(2.0f), 0, 0},
   };
   for (const Case& c : cases) {
     Control.restartRequested = 0;
@@ -279,8 +283,8 @@ struct LinkEffect {
 };
 
 LinkEffect Effect(int result) {
-  return {result, PlayerPosition.x, PlayerPosition.y, PlayerCentre.cx, PlayerCentre.cy, Control.sceneId,
-          Control.bannerShown, LastTrackerReading().count};
+  return {result,          PlayerPosition.x, PlayerPosition.y,    PlayerCentre.cx,
+          PlayerCentre.cy, Control.sceneId,  Control.bannerShown, LastTrackerReading().count};
 }
 
 }  // namespace

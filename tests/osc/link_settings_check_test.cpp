@@ -1,11 +1,10 @@
 #include "osc/link_settings_check.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,7 +54,10 @@ TEST(LinkSettingsCheck, RefusesWhatTheLinkCannotWorkWith) {
        "--listen-address '192.0.2.7' is not an address of this machine"},
       {"listen address as a name", [](OscOptions* o, int32_t) { o->listenAddress = "localhost"; },
        "--listen-address 'localhost' is not an IPv4 address"},
-      {"sender as a name", [](OscOptions* o, int32_t) { o->allowSenders = {"127.0.0.1", "tracker"}; },
+      {"sender as a name",
+       [](OscOptions* o, int32_t) {
+         o->allowSenders = {"127.0.0.1", "tracker"};
+       },
        "--allow-sender 'tracker' is not an IPv4 address (such as 192.168.1.20)"},
       {"sender out of range", [](OscOptions* o, int32_t) { o->allowSenders = {"10.0.0.300"}; },
        "--allow-sender '10.0.0.300' is not an IPv4 address"},

@@ -1,7 +1,7 @@
 #include "osc/outgoing.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,12 +11,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/control_block.h"
+#include "core/trace.h"
 #include "osc/local_sounds.h"
 #include "osc/osc_options.h"
 #include "osc/osc_test_support.h"
 #include "osc/peers.h"
-#include "core/control_block.h"
-#include "core/trace.h"
 
 extern char** environ;
 

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
+#include "core/trace.h"
 #include "osc/osc_test_support.h"
 #include "osc/udp_listener.h"
 #include "osc/udp_sender.h"
-#include "core/trace.h"
 
 namespace {
 

@@ -25,14 +25,21 @@ TEST_F(ControlInputTest, KeyTimerGlidesFromItsStartValueToTheEdge) {
   };
   // Worked values: 1000 ms gives d = 128, 1500 ms d = 64, 750 ms (level 1) d = 160.
   const Case cases[] = {
-      {kKeyUp, kSceneIntro, 0, 128, 88},      {kKeyDown, kSceneIntro, 0, 128, 168},
-      {kKeyLeft, kSceneIntro, 0, 96, 128},    {kKeyRight, kSceneIntro, 0, 159, 128},
-      {kKeyLeft, kSceneLevel1, 0, 48, 128},   {kKeyRight, kSceneLevel1, 0, 207, 128},
-      {kKeyUp, kSceneLevel1, 0, 128, 64},     {kKeyDown, kSceneLevel1, 0, 128, 192},
-      {kKeyQ, kSceneIntro, 5000, 128, 48},    {kKeyA, kSceneIntro, 5000, 128, 208},
-      {kKeyO, kSceneIntro, 5000, 0, 128},     {kKeyP, kSceneIntro, 5000, 255, 128},
+      {kKeyUp, kSceneIntro, 0, 128, 88},
+      {kKeyDown, kSceneIntro, 0, 128, 168},
+      {kKeyLeft, kSceneIntro, 0, 96, 128},
+      {kKeyRight, kSceneIntro, 0, 159, 128},
+      {kKeyLeft, kSceneLevel1, 0, 48, 128},
+      {kKeyRight, kSceneLevel1, 0, 207, 128},
+      {kKeyUp, kSceneLevel1, 0, 128, 64},
+      {kKeyDown, kSceneLevel1, 0, 128, 192},
+      {kKeyQ, kSceneIntro, 5000, 128, 48},
+      {kKeyA, kSceneIntro, 5000, 128, 208},
+      {kKeyO, kSceneIntro, 5000, 0, 128},
+      {kKeyP, kSceneIntro, 5000, 255, 128},
       // In level 1 the update that finishes the timer still shows 64 or 192; the next one the edge.
-      {kKeyUp, kSceneLevel1, 1000, 128, 64},  {kKeyDown, kSceneLevel1, 1000, 128, 192},
+      {kKeyUp, kSceneLevel1, 1000, 128, 64},
+      {kKeyDown, kSceneLevel1, 1000, 128, 192},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -46,9 +53,10 @@ TEST_F(ControlInputTest, KeyTimerGlidesFromItsStartValueToTheEdge) {
     RunKeyTimers(10);
     bool vertical = c.key == kKeyUp || c.key == kKeyDown || c.key == kKeyQ || c.key == kKeyA;
     float edge = vertical ? PlayerPosition.y : PlayerPosition.x;
-    float expected = (c.key == kKeyUp || c.key == kKeyQ) ? 48 : (c.key == kKeyDown || c.key == kKeyA) ? 208
-                     : (c.key == kKeyLeft || c.key == kKeyO)                                            ? 0
-                                                                                                          : 255;
+    float expected = (c.key == kKeyUp || c.key == kKeyQ)     ? 48
+                     : (c.key == kKeyDown || c.key == kKeyA) ? 208
+                     : (c.key == kKeyLeft || c.key == kKeyO) ? 0
+                                                             : 255;
     EXPECT_EQ(edge, expected) << "key " << c.key;
   }
 }
@@ -78,8 +86,10 @@ TEST_F(ControlInputTest, SceneKeysAndInputEvents) {
     int32_t scene, restart, event, quit;
   };
   const Case cases[] = {
-      {kKey1, kSceneLevel1, 1, kInputKeyDown, 0}, {kKey2, kSceneLevel2, 1, kInputKeyDown, 0},
-      {kKey0, kSceneIntro, 1, kInputNone, 0},     {kKeySpace, kSceneLevel2, 0, kInputKeyDown, 0},
+      {kKey1, kSceneLevel1, 1, kInputKeyDown, 0},
+      {kKey2, kSceneLevel2, 1, kInputKeyDown, 0},
+      {kKey0, kSceneIntro, 1, kInputNone, 0},
+      {kKeySpace, kSceneLevel2, 0, kInputKeyDown, 0},
       {kKeyEscape, kSceneLevel2, 0, kInputKeyDown, 1},
       // Only the whole code 27 quits; a code whose low byte is 27 does not.
       {0x11B, kSceneLevel2, 0, kInputKeyDown, 0},

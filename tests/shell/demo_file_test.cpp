@@ -86,11 +86,13 @@ TEST(DemoFile, DamagedDemosAreRefusedOrCutAtTheLastWholePass) {
        "line 13: expected a pass number"},
       {"a pass out of order", header + "0 clock 1\n5 clock 9\n3 clock 7\nend 9\n", kDemoCutShort, 5,
        "pass 3 after pass 5"},
-      {"odd hex in a datagram", header + "0 clock 1\n1 osc 2f6\nend 3\n", kDemoCutShort, 0, "line 12: expected 'osc HEX'"},
+      {"odd hex in a datagram", header + "0 clock 1\n1 osc 2f6\nend 3\n", kDemoCutShort, 0,
+       "line 12: expected 'osc HEX'"},
       {"an end before the last pass", header + "0 clock 1\n7 clock 3\nend 7\n", kDemoCutShort, 7, "bad end line"},
       {"a damaged end line", header + "0 clock 1\nend x\n", kDemoCutShort, 0, "bad end line"},
       {"nothing recorded", header + "end 0\n", kDemoWhole, 0, ""},
-      {"Windows line ends", "mezrin demo 1\r\n" + header.substr(header.find('\n') + 1) + "end 3\r\n", kDemoWhole, 3, ""},
+      {"Windows line ends", "mezrin demo 1\r\n" + header.substr(header.find('\n') + 1) + "end 3\r\n", kDemoWhole, 3,
+       ""},
   };
   for (const Case& c : cases) {
     Demo demo;

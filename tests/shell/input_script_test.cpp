@@ -82,10 +82,10 @@ TEST(InputScriptTest, KeyNamesMapOntoTheGameCodes) {
     const char* name;
     uint32_t code;
   };
-  const Case cases[] = {{"Escape", kKeyEscape}, {"0", kKey0}, {"1", kKey1}, {"2", kKey2}, {"Up", kKeyUp},
-                        {"Down", kKeyDown},     {"Left", kKeyLeft}, {"Right", kKeyRight}, {"Q", kKeyQ},
-                        {"A", kKeyA},           {"O", kKeyO}, {"P", kKeyP}, {"Space", kKeySpace},
-                        {"Return", kKeyReturn}};
+  const Case cases[] = {{"Escape", kKeyEscape}, {"0", kKey0},          {"1", kKey1},       {"2", kKey2},
+                        {"Up", kKeyUp},         {"Down", kKeyDown},    {"Left", kKeyLeft}, {"Right", kKeyRight},
+                        {"Q", kKeyQ},           {"A", kKeyA},          {"O", kKeyO},       {"P", kKeyP},
+                        {"Space", kKeySpace},   {"Return", kKeyReturn}};
   for (const Case& c : cases) {
     uint32_t code = 0;
     ASSERT_TRUE(KeyCodeFromName(c.name, &code)) << c.name;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/control_block.h"
+#include "core/shell_options.h"
 #include "display/display_manager.h"
 #include "display/memory_display.h"
-#include "core/control_block.h"
 #include "shell/attract.h"
 #include "shell/scene_table.h"
-#include "core/shell_options.h"
 
 namespace {
 
@@ -104,12 +104,12 @@ TEST_F(MainLoopTest, FirstPassStartsTheIntroAndItsFirstFrameHasNoUpdate) {
   ScriptedDisplays displays;
   ASSERT_EQ(RunProgram(&displays), 0);
   const std::vector<std::string> expected = {
-      "load0", "load1", "load2",                                             // LoadAll
-      "stop0", "stop1", "stop2", "start0", "render0", "step0",               // pass 0
-      "update0:10", "render0", "step0",                                      // pass 1
-      "update0:0", "render0", "step0",                                       // same millisecond
-      "update0:25", "render0", "step0",                                      // pass 3
-      "stop0", "stop1", "stop2",                                             // Shutdown
+      "load0",      "load1",   "load2",                                // LoadAll
+      "stop0",      "stop1",   "stop2", "start0", "render0", "step0",  // pass 0
+      "update0:10", "render0", "step0",                                // pass 1
+      "update0:0",  "render0", "step0",                                // same millisecond
+      "update0:25", "render0", "step0",                                // pass 3
+      "stop0",      "stop1",   "stop2",                                // Shutdown
   };
   EXPECT_EQ(gCalls, expected);
   // The frame reached the surface row by row.

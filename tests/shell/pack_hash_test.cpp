@@ -1,7 +1,6 @@
 #include "shell/pack_hash.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>

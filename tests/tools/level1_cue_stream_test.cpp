@@ -111,14 +111,17 @@ std::vector<Cue> Parse(const std::vector<Bytes>& datagrams) {
   static const std::set<std::string> kIntegers = {"singlesound", "mastervolume", "cave", "inthebox"};
   std::vector<Cue> cues;
   for (const Bytes& d : datagrams) {
-    const std::string address(reinterpret_cast<const char*>(d.data()), strnlen(reinterpret_cast<const char*>(d.data()), d.size()));
+    const std::string address(reinterpret_cast<const char*>(d.data()),
+                              strnlen(reinterpret_cast<const char*>(d.data()), d.size()));
     const size_t at = (address.size() / 4 + 1) * 4;
     EXPECT_EQ(d.size(), at + 4) << address << ": one untyped argument";
     EXPECT_EQ(address.rfind("/mezrin/level1/", 0), 0u) << address;
     if (d.size() != at + 4) continue;
-    const uint32_t word = (uint32_t{d[at]} << 24) | (uint32_t{d[at + 1]} << 16) | (uint32_t{d[at + 2]} << 8) | d[at + 3];
+    const uint32_t word =
+        (uint32_t{d[at]} << 24) | (uint32_t{d[at + 1]} << 16) | (uint32_t{d[at + 2]} << 8) | d[at + 3];
     const std::string name = address.substr(15);
-    cues.push_back({name, kIntegers.count(name) ? static_cast<float>(static_cast<int32_t>(word)) : std::bit_cast<float>(word)});
+    cues.push_back(
+        {name, kIntegers.count(name) ? static_cast<float>(static_cast<int32_t>(word)) : std::bit_cast<float>(word)});
   }
   return cues;
 }
@@ -140,10 +143,11 @@ TEST(Level1CueStream, TheSoundComputerGetsTheWholeVocabularyInEachFramesOrder) {
   }
   const std::string command = std::string(MEZRIN_BINARY_DIR) +
                               "/mezrin --headless --realtime --rate 100 --frames 200 --seed 7 --control installation "
-                              "--start-scene 1 --autoplay --data " + BuiltPack() + " --input " + script +
-                              " --sound-port " + std::to_string(sound.port()) + " --air-jet-port " +
-                              std::to_string(airJets.port()) + " --listen-address 127.0.0.1 --listen-port " +
-                              std::to_string(FreePort()) + " > /dev/null 2>&1";
+                              "--start-scene 1 --autoplay --data " +
+                              BuiltPack() + " --input " + script + " --sound-port " + std::to_string(sound.port()) +
+                              " --air-jet-port " + std::to_string(airJets.port()) +
+                              " --listen-address 127.0.0.1 --listen-port " + std::to_string(FreePort()) +
+                              " > /dev/null 2>&1";
   const int status = std::system(command.c_str());
   const std::vector<Cue> cues = Parse(sound.Finish());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
@@ -161,8 +165,8 @@ TEST(Level1CueStream, TheSoundComputerGetsTheWholeVocabularyInEachFramesOrder) {
   // Each update sends its levels as one run; each render its coordinate
   // pairs (a whole sweep of 1000, or none when the link left the frame out)
   // and then "inthebox"; events come between.
-  const std::vector<std::string> kUpdateRun = {"noise", "escalatorsound", "elevatorsound", "elevator2sound", "cave",
-                                               "oscisound"};
+  const std::vector<std::string> kUpdateRun = {"noise",          "escalatorsound", "elevatorsound",
+                                               "elevator2sound", "cave",           "oscisound"};
   std::map<std::string, int> seen;
   int updates = 0, wholeSweeps = 0;
   for (const Cue& cue : cues) seen[cue.name] += 1;
@@ -200,7 +204,9 @@ TEST(Level1CueStream, TheSoundComputerGetsTheWholeVocabularyInEachFramesOrder) {
                            "elevator2sound", "oscisound", "oscisound_x", "oscisound_y"})
     EXPECT_GT(seen[name], 0) << name;
   // The man's footsteps and jump need the world to walk on.
-  if (std::filesystem::exists(BuiltPack() + "/level1/walkmask.tga")) EXPECT_GT(seen["singlesound"], 0);
+  if (std::filesystem::exists(BuiltPack() + "/level1/walkmask.tga")) {
+    EXPECT_GT(seen["singlesound"], 0);
+  }
 }
 
 }  // namespace

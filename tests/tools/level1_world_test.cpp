@@ -107,10 +107,18 @@ TEST(Level1World, MachinesHaveTheirRoom) {
   for (const Place& p : kPlaces) {
     SCOPED_TRACE(p.what);
     switch (p.rule) {
-      case Place::kNoSolid: EXPECT_TRUE(NoneIs(mask, p.x0, p.y0, p.x1, p.y1, kWhite)); break;
-      case Place::kFree: EXPECT_TRUE(AllAre(mask, p.x0, p.y0, p.x1, p.y1, 0)); break;
-      case Place::kSolid: EXPECT_TRUE(AllAre(mask, p.x0, p.y0, p.x1, p.y1, kWhite)); break;
-      case Place::kClimb: EXPECT_TRUE(AllAre(mask, p.x0, p.y0, p.x1, p.y1, kRed)); break;
+      case Place::kNoSolid:
+        EXPECT_TRUE(NoneIs(mask, p.x0, p.y0, p.x1, p.y1, kWhite));
+        break;
+      case Place::kFree:
+        EXPECT_TRUE(AllAre(mask, p.x0, p.y0, p.x1, p.y1, 0));
+        break;
+      case Place::kSolid:
+        EXPECT_TRUE(AllAre(mask, p.x0, p.y0, p.x1, p.y1, kWhite));
+        break;
+      case Place::kClimb:
+        EXPECT_TRUE(AllAre(mask, p.x0, p.y0, p.x1, p.y1, kRed));
+        break;
     }
   }
 }

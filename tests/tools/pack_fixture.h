@@ -17,9 +17,7 @@
 
 #include "pack_build.h"
 
-inline std::filesystem::path ScratchRoot() {
-  return std::filesystem::path(MEZRIN_BINARY_DIR) / "tools-test-scratch";
-}
+inline std::filesystem::path ScratchRoot() { return std::filesystem::path(MEZRIN_BINARY_DIR) / "tools-test-scratch"; }
 
 // A scratch directory of this process below the build tree, emptied first.
 inline std::string ScratchDirectory(const std::string& name) {

@@ -37,9 +37,7 @@ Colour Add(const Colour& a, const Colour& b) { return {a.r + b.r, a.g + b.g, a.b
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
-uint32_t ToWord(const Colour& c) {
-  return (uint32_t{ToByte(c.r)} << 16) | (uint32_t{ToByte(c.g)} << 8) | ToByte(c.b);
-}
+uint32_t ToWord(const Colour& c) { return (uint32_t{ToByte(c.r)} << 16) | (uint32_t{ToByte(c.g)} << 8) | ToByte(c.b); }
 
 float Smooth(float edge0, float edge1, float v) {
   float t = std::clamp((v - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -61,9 +59,10 @@ float FractalNoise(float x, float y, int octaves, int salt) {
   for (int o = 0; o < octaves; ++o) {
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     float fx = Smooth(0, 1, x - x0), fy = Smooth(0, 1, y - y0);
-    float top = LatticeValue(x0, y0, salt + o) + (LatticeValue(x0 + 1, y0, salt + o) - LatticeValue(x0, y0, salt + o)) * fx;
-    float bottom =
-        LatticeValue(x0, y0 + 1, salt + o) + (LatticeValue(x0 + 1, y0 + 1, salt + o) - LatticeValue(x0, y0 + 1, salt + o)) * fx;
+    float top =
+        LatticeValue(x0, y0, salt + o) + (LatticeValue(x0 + 1, y0, salt + o) - LatticeValue(x0, y0, salt + o)) * fx;
+    float bottom = LatticeValue(x0, y0 + 1, salt + o) +
+                   (LatticeValue(x0 + 1, y0 + 1, salt + o) - LatticeValue(x0, y0 + 1, salt + o)) * fx;
     sum += (top + (bottom - top) * fy) * amplitude;
     weight += amplitude;
     amplitude *= 0.5f;
@@ -188,7 +187,7 @@ bool BuildTitle(const std::string& packDir) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       float t = std::clamp(static_cast<float>(y - capTop) / capHeight, 0.0f, 1.0f);
-      Colour fill = t < 0.45f ? Mix(top, upper, t / 0.45f)
+      Colour fill = t < 0.45f   ? Mix(top, upper, t / 0.45f)
                     : t < 0.55f ? Mix(upper, lower, (t - 0.45f) / 0.1f)
                                 : Mix(lower, bottom, (t - 0.55f) / 0.45f);
       // Light from above: brighter where the letter's top edge is, darker below.

@@ -197,7 +197,8 @@ Canvas ScrapStrip() {
   c.Disc(230, kBottom - 40, 6, Rgb{140, 140, 150});
   for (int i = 0; i < 40; ++i) c.Disc(190 + i * 0.7f, kBottom - 80 - i * 0.9f, 3, Rgb{110, 120, 130});
   for (int k = 0; k < 7; ++k)
-    for (int y = 978 - kScrapRestY; y < 1031 - kScrapRestY; ++y) c.Set(L::kCableX[0] - 1102 - 32 + 16 * k, kH + y, kMaskSolid);
+    for (int y = 978 - kScrapRestY; y < 1031 - kScrapRestY; ++y)
+      c.Set(L::kCableX[0] - 1102 - 32 + 16 * k, kH + y, kMaskSolid);
   return c;
 }
 
@@ -339,7 +340,8 @@ Canvas WindowForeground() {
   // A row of indicator lamps in the header.
   for (int i = 0; i < 6; ++i) c.Disc(14 + i * 12, 11, 3, i % 2 ? Rgb{60, 220, 90} : Rgb{240, 180, 40});
   c.Fill(100, 7, 182, 15, Opaque(Rgb{20, 40, 24}));
-  for (int x = 102; x < 180; x += 3) c.Set(x, 11 + static_cast<int>(std::sin(x * 0.3f) * 2.5f), Opaque(Rgb{90, 255, 120}));
+  for (int x = 102; x < 180; x += 3)
+    c.Set(x, 11 + static_cast<int>(std::sin(x * 0.3f) * 2.5f), Opaque(Rgb{90, 255, 120}));
   return c;
 }
 
@@ -350,9 +352,12 @@ Canvas RocketBody() {
   Canvas c(kW, kH, 0);
   for (int y = 0; y < kH; ++y) {
     float half;
-    if (y < 90) half = 48.0f * std::sqrt(y / 90.0f);
-    else if (y < 270) half = 48.0f;
-    else half = 48.0f - (y - 270) * 0.3f;
+    if (y < 90)
+      half = 48.0f * std::sqrt(y / 90.0f);
+    else if (y < 270)
+      half = 48.0f;
+    else
+      half = 48.0f - (y - 270) * 0.3f;
     if (half < 1.0f) continue;  // the nose's very tip
     for (int x = 0; x < kW; ++x) {
       const float dx = x - kCx;
@@ -378,8 +383,10 @@ Canvas RocketBody() {
   const int doorX0 = 1871 - 1744, doorX1 = 1926 - 1744, doorY0 = 100 - (-84) - 4, doorY1 = 168 - (-84);
   for (int y = doorY0; y < doorY1; ++y)
     for (int x = doorX0; x < doorX1; ++x)
-      if (x == doorX0 || x == doorX1 - 1 || y == doorY0) c.Set(x, y, Opaque(Rgb{70, 74, 86}));
-      else c.Set(x, y, Opaque(Rgb{30, 32, 40}));
+      if (x == doorX0 || x == doorX1 - 1 || y == doorY0)
+        c.Set(x, y, Opaque(Rgb{70, 74, 86}));
+      else
+        c.Set(x, y, Opaque(Rgb{30, 32, 40}));
   // Nozzle.
   c.Fill(kCx - 30, kH - 14, kCx + 30, kH, Opaque(Rgb{60, 60, 66}));
   return c;
@@ -419,7 +426,7 @@ Canvas RocketFireStrip() {
         const float d = std::fabs(x - kCx) / half;
         if (d >= 1) continue;
         const float heat = (1 - d) * (1 - t * 0.9f);
-        Rgb col = heat > 0.6f ? Mix(Rgb{255, 200, 80}, Rgb{255, 250, 220}, (heat - 0.6f) / 0.4f)
+        Rgb col = heat > 0.6f   ? Mix(Rgb{255, 200, 80}, Rgb{255, 250, 220}, (heat - 0.6f) / 0.4f)
                   : heat > 0.3f ? Mix(Rgb{220, 70, 10}, Rgb{255, 200, 80}, (heat - 0.3f) / 0.3f)
                                 : Scale(Rgb{220, 70, 10}, heat / 0.3f);
         c.Set(x, f * kH + y, ToWord(col));

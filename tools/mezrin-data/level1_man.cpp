@@ -42,8 +42,10 @@ void Head(Canvas* c, int ox, int oy, int facing) {
       const float d = dx * dx / 25.0f + dy * dy / 24.0f;
       if (d > 1.0f) continue;
       Rgb col = kSkin;
-      if (d > 0.72f) col = kOutline;
-      else if (y < 3 || (facing > 0 && x < 6 && y < 6) || (facing < 0 && x > 9 && y < 6)) col = kHair;
+      if (d > 0.72f)
+        col = kOutline;
+      else if (y < 3 || (facing > 0 && x < 6 && y < 6) || (facing < 0 && x > 9 && y < 6))
+        col = kHair;
       c->Set(ox + x, oy + y, Opaque(col));
     }
   // An eye on the side he looks to (both when facing the viewer).
@@ -70,11 +72,13 @@ void Figure(Canvas* c, int ox, int oy, int facing, float legA, float legB, float
   // Back arm and leg first, so the front ones overlap them.
   Limb(c, ox, oy, 7.0f, 14.0f, 7.0f + dir * armB, 24.0f, kShirtDark, Scale(kShirtDark, 0.75f));
   Limb(c, ox, oy, 7.0f, 27.0f, 7.0f + dir * legB, 42.0f, kTrousersDark, kOutline);
-  c->Fill(ox + 6 + static_cast<int>(dir * legB), oy + 42, ox + 10 + static_cast<int>(dir * legB), oy + 45, Opaque(kShoe));
+  c->Fill(ox + 6 + static_cast<int>(dir * legB), oy + 42, ox + 10 + static_cast<int>(dir * legB), oy + 45,
+          Opaque(kShoe));
   Torso(c, ox, oy);
   Head(c, ox, oy, facing);
   Limb(c, ox, oy, 7.0f, 27.0f, 7.0f + dir * legA, 42.0f, kTrousers, kOutline);
-  c->Fill(ox + 6 + static_cast<int>(dir * legA), oy + 42, ox + 10 + static_cast<int>(dir * legA), oy + 45, Opaque(kShoe));
+  c->Fill(ox + 6 + static_cast<int>(dir * legA), oy + 42, ox + 10 + static_cast<int>(dir * legA), oy + 45,
+          Opaque(kShoe));
   Limb(c, ox, oy, 7.0f, 14.0f, 7.0f + dir * armA, 24.0f, kShirt, kShirtDark);
   c->Set(ox + 7 + static_cast<int>(dir * armA), oy + 25, Opaque(kSkin));
 }
@@ -139,7 +143,8 @@ Canvas ManClimbStrip() {
         if (d <= 1.0f) frame.Set(x, oy + 2 + y, Opaque(d > 0.7f ? kOutline : kHair));
       }
     for (int y = 11; y < 25; ++y)
-      for (int x = 3; x < 14; ++x) frame.Set(x, oy + y, Opaque(x == 3 || x == 13 ? kOutline : (x < 8 ? kShirtDark : kShirt)));
+      for (int x = 3; x < 14; ++x)
+        frame.Set(x, oy + y, Opaque(x == 3 || x == 13 ? kOutline : (x < 8 ? kShirtDark : kShirt)));
     Limb(&frame, 0, oy, 4.0f, 13.0f, 2.0f, leftUp ? 0.0f : 14.0f, kShirt, kOutline);
     Limb(&frame, 0, oy, 12.0f, 13.0f, 14.0f, leftUp ? 14.0f : 0.0f, kShirt, kOutline);
     Limb(&frame, 0, oy, 5.0f, 25.0f, 3.0f, leftUp ? 31.0f : 35.0f, kTrousers, kOutline);

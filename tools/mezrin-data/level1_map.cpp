@@ -1,12 +1,13 @@
 // The map of level 1 for its design notes: the level picture at half size
 // with the route drawn over it, numbered where a machine does its work.
+#include "level1_map.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "gfxlib/image_writers.h"
-#include "level1_map.h"
 #include "level1_pictures.h"
 #include "scenes/level1/level1_layout.h"
 #include "text_render.h"
@@ -31,26 +32,40 @@ struct Leg {
 
 // Before the key in yellow, after it in cyan; rides dashed, falls dotted.
 const Leg kRoute[] = {
-    {Way::kWalk, 1, {{308, 1431}, {800, 1431}}},                                      // switch1: the rope
+    {Way::kWalk, 1, {{308, 1431}, {800, 1431}}},  // switch1: the rope
     {Way::kWalk, 0, {{800, 1431}, {972, 1431}, {972, L::kLandingFloor}, {657, L::kLandingFloor}}},
-    {Way::kRide, 2, {{657, L::kLandingFloor}, {657, 1046}, {1157, 1046}, {1157, 1346}}},  // the first lift
-    {Way::kWalk, 3, {{1157, 1346}, {1157, L::kLowerHallFloor}, {1590, L::kLowerHallFloor}}},  // the apple
-    {Way::kWalk, 4, {{1590, L::kLowerHallFloor}, {1446, L::kLowerHallFloor}, {1446, 1084}}},    // the rope
+    {Way::kRide, 2, {{657, L::kLandingFloor}, {657, 1046}, {1157, 1046}, {1157, 1346}}},              // the first lift
+    {Way::kWalk, 3, {{1157, 1346}, {1157, L::kLowerHallFloor}, {1590, L::kLowerHallFloor}}},          // the apple
+    {Way::kWalk, 4, {{1590, L::kLowerHallFloor}, {1446, L::kLowerHallFloor}, {1446, 1084}}},          // the rope
     {Way::kWalk, 5, {{1446, 1084}, {1672, 1085}, {1672, L::kSwitchFloor}, {1895, L::kSwitchFloor}}},  // switch2
     {Way::kWalk, 0, {{1895, L::kSwitchFloor}, {1672, L::kSwitchFloor}, {1672, L::kHatchFloor}, {2008, L::kHatchFloor}}},
     {Way::kFall, 6, {{2008, L::kHatchFloor}, {2008, L::kCaveFloor}}},  // the hatch, the key
-    {Way::kWalk, 0, {{2008, L::kCaveFloor}, {1752, L::kCaveFloor}, {1752, L::kCaveLedgeFloor}, {1690, L::kCaveLedgeFloor}}},
+    {Way::kWalk,
+     0,
+     {{2008, L::kCaveFloor}, {1752, L::kCaveFloor}, {1752, L::kCaveLedgeFloor}, {1690, L::kCaveLedgeFloor}}},
     {Way::kFall, 0, {{1690, L::kCaveLedgeFloor}, {1680, L::kLowerHallFloor}}},
-    {Way::kWalk, 7, {{1680, L::kLowerHallFloor}, {1446, L::kLowerHallFloor}, {1446, 1084}, {1400, 1082}, {1272, 975}}},  // the heap
-    {Way::kWalk, 8, {{1272, 975}, {1086, 975}, {1060, L::kEscalatorFloor}}},  // the apple's jump
-    {Way::kWalk, 9, {{1060, L::kEscalatorFloor}, {410, L::kEscalatorFloor}}},   // the escalator
+    {Way::kWalk,
+     7,
+     {{1680, L::kLowerHallFloor}, {1446, L::kLowerHallFloor}, {1446, 1084}, {1400, 1082}, {1272, 975}}},  // the heap
+    {Way::kWalk, 8, {{1272, 975}, {1086, 975}, {1060, L::kEscalatorFloor}}},   // the apple's jump
+    {Way::kWalk, 9, {{1060, L::kEscalatorFloor}, {410, L::kEscalatorFloor}}},  // the escalator
     {Way::kFall, 0, {{410, L::kEscalatorFloor}, {330, 969}}},
-    {Way::kRide, 10, {{330, 969}, {330, 1019}, {1163, 1019}, {1163, 719}}},    // the second lift
-    {Way::kWalk, 11, {{1163, 719}, {1078, 719}, {1078, L::kShelfFloor}, {932, L::kShelfFloor}, {932, 100}}},  // the hook
+    {Way::kRide, 10, {{330, 969}, {330, 1019}, {1163, 1019}, {1163, 719}}},  // the second lift
+    {Way::kWalk,
+     11,
+     {{1163, 719}, {1078, 719}, {1078, L::kShelfFloor}, {932, L::kShelfFloor}, {932, 100}}},  // the hook
     {Way::kWalk, 0, {{932, 100}, {84, 100}, {84, L::kCorridorFloor}, {318, L::kCorridorFloor}}},
     {Way::kFall, 12, {{318, L::kCorridorFloor}, {330, L::kBoxFloor}}},  // the box: the arm switches off
-    {Way::kWalk, 13, {{330, L::kBoxFloor}, {548, L::kBoxFloor}, {600, 360}, {700, 310}, {810, 260}, {920, 209},
-                      {1040, 159}, {1890, 159}}},  // the steps and the rocket
+    {Way::kWalk,
+     13,
+     {{330, L::kBoxFloor},
+      {548, L::kBoxFloor},
+      {600, 360},
+      {700, 310},
+      {810, 260},
+      {920, 209},
+      {1040, 159},
+      {1890, 159}}},  // the steps and the rocket
 };
 
 uint32_t Colour(bool afterKey, Way way) {
@@ -74,7 +89,8 @@ void DrawLeg(Canvas* map, const Leg& leg, bool afterKey) {
       if (leg.way == Way::kFall && (step / 2) % 2 == 1) continue;
       const float t = static_cast<float>(k) / n;
       // A little above his feet, where his body is.
-      Plot(map, static_cast<int>((a.x + (b.x - a.x) * t) / kScale), static_cast<int>((a.y + (b.y - a.y) * t) / kScale) - 10, c);
+      Plot(map, static_cast<int>((a.x + (b.x - a.x) * t) / kScale),
+           static_cast<int>((a.y + (b.y - a.y) * t) / kScale) - 10, c);
     }
   }
 }

@@ -222,8 +222,8 @@ bool PaintStarChart(Canvas* c) {
   };
   for (const Figure& f : figures) {
     for (size_t i = 0; i + 1 < f.stars.size(); ++i)
-      c->Line(f.x + f.stars[i].first, f.y + f.stars[i].second, f.x + f.stars[i + 1].first,
-              f.y + f.stars[i + 1].second, 1.2f, Rgb{120, 170, 255}, 0.55f);
+      c->Line(f.x + f.stars[i].first, f.y + f.stars[i].second, f.x + f.stars[i + 1].first, f.y + f.stars[i + 1].second,
+              1.2f, Rgb{120, 170, 255}, 0.55f);
     for (const auto& [dx, dy] : f.stars) {
       c->Glow(f.x + dx, f.y + dy, 9, Rgb{200, 220, 255}, 1.4f);
       c->Disc(f.x + dx, f.y + dy, 1.6f, Rgb{255, 255, 255}, 1);
@@ -335,16 +335,16 @@ bool PaintPortrait(Canvas* c) {
       }
   };
   const Rgb skin{250, 214, 170}, overall{40, 80, 170}, shirt{200, 40, 40}, dark{30, 24, 30};
-  ellipse(cx, cy + 200, 150, 150, shirt);                 // shoulders
-  ellipse(cx, cy + 230, 110, 140, overall);               // bib of the overalls
+  ellipse(cx, cy + 200, 150, 150, shirt);                         // shoulders
+  ellipse(cx, cy + 230, 110, 140, overall);                       // bib of the overalls
   c->Line(cx - 70, cy + 100, cx - 50, cy + 200, 14, overall, 1);  // braces
   c->Line(cx + 70, cy + 100, cx + 50, cy + 200, 14, overall, 1);
-  c->Disc(cx - 50, cy + 200, 8, Rgb{240, 220, 90}, 1);    // buttons
+  c->Disc(cx - 50, cy + 200, 8, Rgb{240, 220, 90}, 1);  // buttons
   c->Disc(cx + 50, cy + 200, 8, Rgb{240, 220, 90}, 1);
   c->Line(cx + 140, cy + 160, cx + 230, cy - 10, 34, shirt, 1);  // the waving arm
   ellipse(cx + 238, cy - 30, 30, 34, skin);
-  ellipse(cx, cy - 20, 118, 128, skin);                   // head
-  ellipse(cx - 116, cy - 10, 20, 30, skin);               // ears
+  ellipse(cx, cy - 20, 118, 128, skin);      // head
+  ellipse(cx - 116, cy - 10, 20, 30, skin);  // ears
   ellipse(cx + 116, cy - 10, 20, 30, skin);
   ellipse(cx, cy - 120, 125, 50, Rgb{60, 150, 70});       // cap
   ellipse(cx + 70, cy - 92, 90, 18, Rgb{40, 120, 50});    // its peak
@@ -352,11 +352,11 @@ bool PaintPortrait(Canvas* c) {
   ellipse(cx + 42, cy - 30, 14, 18, Rgb{255, 255, 255});
   ellipse(cx - 38, cy - 26, 7, 9, dark);
   ellipse(cx + 46, cy - 26, 7, 9, dark);
-  ellipse(cx, cy + 8, 16, 13, Rgb{236, 150, 120});        // nose
-  for (int i = 0; i < 24; ++i) {                          // smile
+  ellipse(cx, cy + 8, 16, 13, Rgb{236, 150, 120});  // nose
+  for (int i = 0; i < 24; ++i) {                    // smile
     float a0 = kPi * (0.15f + 0.7f * i / 24), a1 = kPi * (0.15f + 0.7f * (i + 1) / 24);
-    c->Line(cx + 55 * std::cos(a0), cy + 30 + 30 * std::sin(a0), cx + 55 * std::cos(a1), cy + 30 + 30 * std::sin(a1),
-            5, dark, 1);
+    c->Line(cx + 55 * std::cos(a0), cy + 30 + 30 * std::sin(a0), cx + 55 * std::cos(a1), cy + 30 + 30 * std::sin(a1), 5,
+            dark, 1);
   }
   ellipse(cx - 70, cy + 20, 18, 10, Rgb{245, 160, 150});  // cheeks
   ellipse(cx + 70, cy + 20, 18, 10, Rgb{245, 160, 150});
@@ -463,24 +463,32 @@ bool PaintWaveform(Canvas* c) {
     }
   };
   // A beating chord across the width.
-  trace([&](float t) {
-    float x = t * w;
-    return std::pair<float, float>{x, h * 0.25f + 55 * std::sin(t * 38) * std::sin(t * 3.1f)};
-  }, 0, 1, 900, phosphor);
+  trace(
+      [&](float t) {
+        float x = t * w;
+        return std::pair<float, float>{x, h * 0.25f + 55 * std::sin(t * 38) * std::sin(t * 3.1f)};
+      },
+      0, 1, 900, phosphor);
   // A plucked string: a decaying sine with noise.
-  trace([&](float t) {
-    float x = t * w;
-    float v = std::exp(-3.5f * t) * (std::sin(t * 90) + 0.35f * (Noise(t * 160, 0, 2, 51) - 0.5f));
-    return std::pair<float, float>{x, h * 0.72f + 90 * v};
-  }, 0, 1, 1400, Rgb{120, 255, 200});
+  trace(
+      [&](float t) {
+        float x = t * w;
+        float v = std::exp(-3.5f * t) * (std::sin(t * 90) + 0.35f * (Noise(t * 160, 0, 2, 51) - 0.5f));
+        return std::pair<float, float>{x, h * 0.72f + 90 * v};
+      },
+      0, 1, 1400, Rgb{120, 255, 200});
   // Lissajous 3:2 in the right half, and a shrinking spiral in the left.
-  trace([&](float t) {
-    return std::pair<float, float>{w * 0.75f + 120 * std::sin(3 * t + 0.5f), h * 0.5f + 110 * std::sin(2 * t)};
-  }, 0, 2 * kPi, 700, Rgb{160, 255, 120});
-  trace([&](float t) {
-    float r = 110 * std::exp(-0.12f * t);
-    return std::pair<float, float>{w * 0.25f + r * std::cos(t), h * 0.5f + r * 0.8f * std::sin(t)};
-  }, 0, 8 * kPi, 1200, Rgb{90, 255, 160});
+  trace(
+      [&](float t) {
+        return std::pair<float, float>{w * 0.75f + 120 * std::sin(3 * t + 0.5f), h * 0.5f + 110 * std::sin(2 * t)};
+      },
+      0, 2 * kPi, 700, Rgb{160, 255, 120});
+  trace(
+      [&](float t) {
+        float r = 110 * std::exp(-0.12f * t);
+        return std::pair<float, float>{w * 0.25f + r * std::cos(t), h * 0.5f + r * 0.8f * std::sin(t)};
+      },
+      0, 8 * kPi, 1200, Rgb{90, 255, 160});
   c->ScanLines(0.18f);
   return c->Text("CH1 50mV  CH2 20mV  10ms/div", 20, 14, 14, FontFace::kMono, phosphor, 0.9f) &&
          c->Text("TRIG  AUTO   X-Y", w - 190, h - 26, 14, FontFace::kMono, phosphor, 0.9f);

@@ -36,26 +36,26 @@ std::vector<L::Material> Materials() { return Rasterise(&L::Part::material, L::M
 
 struct Room {
   int x0, y0, x1, y1;
-  Rgb wall;       // base colour of the back wall
-  Rgb lamp;       // colour of the room's lamps
+  Rgb wall;  // base colour of the back wall
+  Rgb lamp;  // colour of the room's lamps
   int panelW, panelH;
   int lampEvery;  // lamps along the ceiling every so many pixels, 0 for none
 };
 
 const Room kRooms[] = {
-    {0, 0, kW, kH, {34, 38, 52}, {255, 220, 160}, 64, 48, 0},                      // the building in general
-    {16, 1110, 1001, 1431, {92, 70, 52}, {255, 214, 150}, 80, 60, 200},           // start hall
-    {590, 936, 1001, 1234, {70, 62, 58}, {255, 214, 150}, 80, 60, 0},             // above the landing
-    {275, 936, 1094, 1065, {44, 50, 62}, {150, 200, 255}, 48, 36, 160},           // the lifts' corridor
-    {360, 421, 1094, 883, {30, 40, 74}, {170, 190, 255}, 96, 72, 0},              // escalator and arm hall
+    {0, 0, kW, kH, {34, 38, 52}, {255, 220, 160}, 64, 48, 0},            // the building in general
+    {16, 1110, 1001, 1431, {92, 70, 52}, {255, 214, 150}, 80, 60, 200},  // start hall
+    {590, 936, 1001, 1234, {70, 62, 58}, {255, 214, 150}, 80, 60, 0},    // above the landing
+    {275, 936, 1094, 1065, {44, 50, 62}, {150, 200, 255}, 48, 36, 160},  // the lifts' corridor
+    {360, 421, 1094, 883, {30, 40, 74}, {170, 190, 255}, 96, 72, 0},     // escalator and arm hall
     {554, 41, 1094, 421, {26, 34, 66}, {170, 190, 255}, 96, 72, 0},
-    {1094, 180, 1240, 1365, {28, 30, 38}, {255, 170, 90}, 146, 40, 0},            // lift shaft
-    {1094, 1111, 1697, 1365, {40, 72, 74}, {160, 255, 230}, 72, 54, 150},         // lower hall
-    {1260, 421, kW, 1085, {74, 46, 34}, {255, 170, 100}, 64, 64, 180},            // scrap hall
-    {1717, 990, 2032, 1469, {20, 30, 44}, {90, 200, 255}, 0, 0, 0},               // cave
-    {16, 41, 955, 100, {56, 58, 66}, {255, 240, 200}, 40, 60, 120},               // roof tunnel
-    {16, 100, 96, 272, {56, 58, 66}, {255, 240, 200}, 40, 40, 0},                 // chute
-    {16, 222, 318, 272, {56, 58, 66}, {255, 240, 200}, 40, 50, 100},              // box corridor
+    {1094, 180, 1240, 1365, {28, 30, 38}, {255, 170, 90}, 146, 40, 0},     // lift shaft
+    {1094, 1111, 1697, 1365, {40, 72, 74}, {160, 255, 230}, 72, 54, 150},  // lower hall
+    {1260, 421, kW, 1085, {74, 46, 34}, {255, 170, 100}, 64, 64, 180},     // scrap hall
+    {1717, 990, 2032, 1469, {20, 30, 44}, {90, 200, 255}, 0, 0, 0},        // cave
+    {16, 41, 955, 100, {56, 58, 66}, {255, 240, 200}, 40, 60, 120},        // roof tunnel
+    {16, 100, 96, 272, {56, 58, 66}, {255, 240, 200}, 40, 40, 0},          // chute
+    {16, 222, 318, 272, {56, 58, 66}, {255, 240, 200}, 40, 50, 100},       // box corridor
 };
 
 bool InRoom(const Room& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
@@ -68,9 +68,12 @@ Rgb WallAt(int x, int y) {
   if (room->panelW > 0) {
     // Panels with a dark seam and a lit upper lip.
     const int px = (x - room->x0) % room->panelW, py = (y - room->y0) % room->panelH;
-    if (px == 0 || py == 0) c = Scale(c, 0.62f);
-    else if (py == 1) c = Scale(c, 1.18f);
-    else if (px == 1) c = Scale(c, 1.08f);
+    if (px == 0 || py == 0)
+      c = Scale(c, 0.62f);
+    else if (py == 1)
+      c = Scale(c, 1.18f);
+    else if (px == 1)
+      c = Scale(c, 1.08f);
     const int panel = (x - room->x0) / room->panelW * 7 + (y - room->y0) / room->panelH * 13;
     c = Scale(c, 0.92f + 0.12f * Grain(panel, 0, 5));
   } else {
@@ -95,8 +98,10 @@ Rgb SurfaceAt(L::Material m, int x, int y, bool topEdge, bool bottomEdge, bool s
       const int block = (x + shift) / 64;
       const bool joint = y % 24 == 0 || (x + shift) % 64 == 0;
       c = Mix(Rgb{92, 90, 88}, Rgb{112, 106, 96}, Grain(block, course, 3));
-      if (joint) c = Rgb{58, 56, 56};
-      else if (y % 24 == 1 || (x + shift) % 64 == 1) c = Scale(c, 1.12f);
+      if (joint)
+        c = Rgb{58, 56, 56};
+      else if (y % 24 == 1 || (x + shift) % 64 == 1)
+        c = Scale(c, 1.12f);
       const float stain = SmoothNoise(x / 37.0f, y / 23.0f, 3);
       const float streak = SmoothNoise(x / 5.0f, y / 90.0f, 4);
       c = Scale(c, 0.82f + 0.22f * stain + 0.08f * grain - (streak > 0.8f ? 0.12f : 0.0f));
@@ -147,13 +152,13 @@ std::vector<Lamp> Lamps() {
   // Big hall: light falls in from the tall windows and the screens.
   for (int i = 0; i < 3; ++i) lamps.push_back({451 + 263 * i, 689, 170, Rgb{120, 200, 255}, 0.45f});
   lamps.push_back({700, 120, 260, Rgb{120, 150, 255}, 0.35f});
-  lamps.push_back({398, 330, 150, Rgb{255, 255, 220}, 0.5f});   // the lit box
-  lamps.push_back({1167, 719, 120, Rgb{255, 140, 40}, 0.6f});   // the catwalk's warning lamps
+  lamps.push_back({398, 330, 150, Rgb{255, 255, 220}, 0.5f});  // the lit box
+  lamps.push_back({1167, 719, 120, Rgb{255, 140, 40}, 0.6f});  // the catwalk's warning lamps
   lamps.push_back({1167, 975, 90, Rgb{255, 140, 40}, 0.4f});
-  lamps.push_back({1890, 300, 200, Rgb{255, 120, 40}, 0.35f});  // the flame pit's glow
-  lamps.push_back({1900, 540, 110, Rgb{120, 255, 140}, 0.5f});  // the second switch
-  lamps.push_back({1860, 1300, 240, Rgb{60, 160, 255}, 0.45f}); // cave crystals
-  lamps.push_back({1950, 1420, 120, Rgb{255, 220, 80}, 0.5f});  // the key's glint
+  lamps.push_back({1890, 300, 200, Rgb{255, 120, 40}, 0.35f});   // the flame pit's glow
+  lamps.push_back({1900, 540, 110, Rgb{120, 255, 140}, 0.5f});   // the second switch
+  lamps.push_back({1860, 1300, 240, Rgb{60, 160, 255}, 0.45f});  // cave crystals
+  lamps.push_back({1950, 1420, 120, Rgb{255, 220, 80}, 0.5f});   // the key's glint
   return lamps;
 }
 
@@ -168,9 +173,10 @@ void Light(Canvas* c, const std::vector<L::Cell>& cells) {
         float k = (1 - d) * (1 - d) * lamp.strength;
         if (cells[static_cast<size_t>(y) * kW + x] != L::Cell::kFree) k *= 0.5f;
         const Rgb here = FromWord(c->Get(x, y));
-        c->Set(x, y, Add(here, Scale(Rgb{here.r * lamp.colour.r / 255, here.g * lamp.colour.g / 255,
-                                         here.b * lamp.colour.b / 255},
-                                     k * 1.6f)));
+        c->Set(x, y,
+               Add(here,
+                   Scale(Rgb{here.r * lamp.colour.r / 255, here.g * lamp.colour.g / 255, here.b * lamp.colour.b / 255},
+                         k * 1.6f)));
       }
   }
 }
@@ -226,7 +232,8 @@ void MassDetail(Canvas* c, const std::vector<L::Cell>& cells) {
   auto solidBlock = [&](int x0, int y0, int x1, int y1) {
     for (int y = y0 - 6; y < y1 + 6; ++y)
       for (int x = x0 - 6; x < x1 + 6; ++x)
-        if (x < 0 || y < 0 || x >= kW || y >= kH || cells[static_cast<size_t>(y) * kW + x] != L::Cell::kSolid) return false;
+        if (x < 0 || y < 0 || x >= kW || y >= kH || cells[static_cast<size_t>(y) * kW + x] != L::Cell::kSolid)
+          return false;
     return true;
   };
   for (int y = 60; y < kH - 60; y += 96)
@@ -319,7 +326,7 @@ void Screens(Canvas* c) {
     c->Fill(x0 - 6, y0 - 6, x0 + 176, y0 - 5, Rgb{110, 116, 130});
     c->Fill(x0 - 3, y0 - 3, x0 + 173, y0 + 93, Rgb{8, 10, 14});
     c->Fill(x0 + 80, y0 + 98, x0 + 90, y0 + 140, Rgb{40, 42, 50});  // stand
-    c->Disc(x0 + 165, y0 + 96, 2, Rgb{60, 255, 90});                 // power lamp
+    c->Disc(x0 + 165, y0 + 96, 2, Rgb{60, 255, 90});                // power lamp
   }
 }
 
@@ -390,7 +397,8 @@ void CaveDetail(Canvas* c) {
     const int y = 1462 - static_cast<int>(Grain(i, 3, 22) * 4);
     const int h = 6 + static_cast<int>(Grain(i, 4, 22) * 14);
     for (int k = 0; k < h; ++k)
-      for (int dx = -(h - k) / 3; dx <= (h - k) / 3; ++dx) c->Set(x + dx, y - k, Mix(Rgb{40, 120, 220}, Rgb{160, 240, 255}, k / static_cast<float>(h)));
+      for (int dx = -(h - k) / 3; dx <= (h - k) / 3; ++dx)
+        c->Set(x + dx, y - k, Mix(Rgb{40, 120, 220}, Rgb{160, 240, 255}, k / static_cast<float>(h)));
   }
 }
 
@@ -402,11 +410,11 @@ void Signs(Canvas* c) {
     c->Fill(dir > 0 ? x - 14 : x, y - 2, dir > 0 ? x : x + 14, y + 3, col);
   };
   const Rgb yellow{230, 190, 40};
-  arrow(620, 1200, -1, yellow);   // onto the first lift
-  arrow(1500, 1060, 1, yellow);   // along the rope landing
-  arrow(1760, 940, 1, yellow);    // towards the hatch
-  arrow(850, 860, -1, yellow);    // the escalator's way
-  arrow(200, 250, 1, yellow);     // into the box
+  arrow(620, 1200, -1, yellow);  // onto the first lift
+  arrow(1500, 1060, 1, yellow);  // along the rope landing
+  arrow(1760, 940, 1, yellow);   // towards the hatch
+  arrow(850, 860, -1, yellow);   // the escalator's way
+  arrow(200, 250, 1, yellow);    // into the box
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ AlphaPicture PaintGate() {
         // Inside: a bright rim of the event surface, then a slow spiral of
         // blue and violet light that thins towards the middle.
         const float rim = std::exp(-(bandInner - r) / 6);
-        const float spiral = 0.5f + 0.5f * std::sin(a * 3 + r * 0.09f + 2 * (noise.Fractal(x / 40.0f, y / 40.0f, 3) - 0.5f) * kPi);
+        const float spiral =
+            0.5f + 0.5f * std::sin(a * 3 + r * 0.09f + 2 * (noise.Fractal(x / 40.0f, y / 40.0f, 3) - 0.5f) * kPi);
         const float depth = r / bandInner;
         const Rgb swirl = Mix(Rgb{30, 20, 140}, Rgb{120, 90, 255}, spiral * depth);
         c = Mix(swirl, Rgb{190, 240, 255}, rim);

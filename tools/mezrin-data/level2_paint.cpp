@@ -1,13 +1,15 @@
 #include "level2_paint.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "pack_files.h"
 
-Rgb Mix(const Rgb& a, const Rgb& b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(const Rgb& a, const Rgb& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 uint8_t ToByte(float v) {
   if (!(v > 0)) return 0;
@@ -15,9 +17,7 @@ uint8_t ToByte(float v) {
   return static_cast<uint8_t>(v + 0.5f);
 }
 
-uint32_t ToWord(const Rgb& c) {
-  return (uint32_t{ToByte(c.r)} << 16) | (uint32_t{ToByte(c.g)} << 8) | ToByte(c.b);
-}
+uint32_t ToWord(const Rgb& c) { return (uint32_t{ToByte(c.r)} << 16) | (uint32_t{ToByte(c.g)} << 8) | ToByte(c.b); }
 
 float SmoothStep(float edge0, float edge1, float v) {
   const float t = std::clamp((v - edge0) / (edge1 - edge0), 0.0f, 1.0f);

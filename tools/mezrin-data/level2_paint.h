@@ -31,9 +31,9 @@ class PaintRandom {
  public:
   explicit PaintRandom(uint64_t seed) : state_(seed) {}
   uint64_t Next();
-  float Unit();                       // 0 <= v < 1
-  float Range(float lo, float hi);    // lo <= v < hi
-  int Below(int n);                   // 0 .. n-1
+  float Unit();                     // 0 <= v < 1
+  float Range(float lo, float hi);  // lo <= v < hi
+  int Below(int n);                 // 0 .. n-1
 
  private:
   uint64_t state_;

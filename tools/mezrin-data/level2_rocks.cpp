@@ -33,26 +33,21 @@ enum class Surface {
 };
 
 struct RockDesign {
-  int size;        // the longer side before cropping
-  float aspect;    // the shorter side as a share of the longer
-  float tilt;      // how the long axis is turned
-  float lumps;     // how far the outline wanders from an ellipse
-  int corners;     // > 0: a faceted outline with this many corners
+  int size;      // the longer side before cropping
+  float aspect;  // the shorter side as a share of the longer
+  float tilt;    // how the long axis is turned
+  float lumps;   // how far the outline wanders from an ellipse
+  int corners;   // > 0: a faceted outline with this many corners
   Surface surface;
   uint64_t seed;
 };
 
 const RockDesign kDesigns[kRockKinds] = {
-    {100, 0.82f, 0.3f, 0.16f, 0, Surface::kFrosted, 1},
-    {84, 0.70f, -0.6f, 0.0f, 7, Surface::kCrystal, 2},
-    {72, 0.86f, 0.9f, 0.0f, 6, Surface::kCrystal, 3},
-    {124, 0.78f, -0.2f, 0.20f, 0, Surface::kCratered, 4},
-    {62, 0.80f, 1.2f, 0.12f, 0, Surface::kNugget, 5},
-    {112, 0.72f, 0.6f, 0.24f, 0, Surface::kCratered, 6},
-    {90, 0.90f, -1.0f, 0.26f, 0, Surface::kFrosted, 7},
-    {132, 0.66f, 0.15f, 0.18f, 0, Surface::kVeined, 8},
-    {104, 0.76f, -0.8f, 0.22f, 0, Surface::kCratered, 9},
-    {94, 0.84f, 0.5f, 0.18f, 0, Surface::kLava, 10},
+    {100, 0.82f, 0.3f, 0.16f, 0, Surface::kFrosted, 1},   {84, 0.70f, -0.6f, 0.0f, 7, Surface::kCrystal, 2},
+    {72, 0.86f, 0.9f, 0.0f, 6, Surface::kCrystal, 3},     {124, 0.78f, -0.2f, 0.20f, 0, Surface::kCratered, 4},
+    {62, 0.80f, 1.2f, 0.12f, 0, Surface::kNugget, 5},     {112, 0.72f, 0.6f, 0.24f, 0, Surface::kCratered, 6},
+    {90, 0.90f, -1.0f, 0.26f, 0, Surface::kFrosted, 7},   {132, 0.66f, 0.15f, 0.18f, 0, Surface::kVeined, 8},
+    {104, 0.76f, -0.8f, 0.22f, 0, Surface::kCratered, 9}, {94, 0.84f, 0.5f, 0.18f, 0, Surface::kLava, 10},
 };
 
 struct Crater {

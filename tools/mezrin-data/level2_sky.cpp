@@ -59,10 +59,10 @@ struct Cluster {
 };
 
 const Cluster kClusters[] = {
-    {-60, 250, 38, 90},    // a rich open cluster below the middle
-    {430, -330, 24, 70},   // a tight ball of old stars, upper right
-    {-450, 40, 55, 60},    // a loose group at the left edge
-    {90, -40, 70, 40},     // a thin scatter near the middle
+    {-60, 250, 38, 90},   // a rich open cluster below the middle
+    {430, -330, 24, 70},  // a tight ball of old stars, upper right
+    {-450, 40, 55, 60},   // a loose group at the left edge
+    {90, -40, 70, 40},    // a thin scatter near the middle
 };
 
 // The crowd's colours keep green at a trace: pink, lilac, blue, red.
@@ -111,7 +111,8 @@ class Sky {
   Rgb CloudAt(const Cloud& cloud, float x, float y) const {
     const float dx = (x - cloud.x) / cloud.radius, dy = (y - cloud.y) / cloud.radius;
     // The shape's edge is pushed in and out by noise, so no cloud looks round.
-    const float shape = std::sqrt(dx * dx + dy * dy) - 0.55f * (clouds_.Fractal(x / 180 + cloud.offset, y / 180, 3) - 0.5f);
+    const float shape =
+        std::sqrt(dx * dx + dy * dy) - 0.55f * (clouds_.Fractal(x / 180 + cloud.offset, y / 180, 3) - 0.5f);
     const float body = 1 - SmoothStep(0.2f, 1.0f, shape);
     if (body <= 0) return {};
     const float detail = clouds_.Fractal(x / 60 - cloud.offset, y / 60 + cloud.offset, 5);
@@ -204,7 +205,8 @@ class Sky {
         // A rough gaussian from the sum of three uniform draws.
         const float gx = random.Unit() + random.Unit() + random.Unit() - 1.5f;
         const float gy = random.Unit() + random.Unit() + random.Unit() - 1.5f;
-        add(cluster.x + gx * cluster.spread, cluster.y + gy * cluster.spread, 0.25f + 0.75f * random.Unit() * random.Unit());
+        add(cluster.x + gx * cluster.spread, cluster.y + gy * cluster.spread,
+            0.25f + 0.75f * random.Unit() * random.Unit());
       }
     // The few bright ones with spikes.
     const float bright[][2] = {{-360, -300}, {150, 120}, {-120, -330}, {480, 90},  {-470, 330},
@@ -244,7 +246,6 @@ Rgb StarColour(const Star& star, float light) {
   return Mix(Rgb{170, 2, 255}, star.colour, core) * light;
 }
 
-
 }  // namespace
 
 void PanoramaToPlane(double u, double v, double* x, double* y) {
@@ -269,7 +270,8 @@ ColourCanvas PaintPanorama() {
   // and each panorama pixel takes it from the four plane pixels round its
   // point; points outside that part are never seen and take its edge.
   const int gridLeft = static_cast<int>(kSeenLeft) - 2, gridTop = static_cast<int>(kSeenTop) - 2;
-  const int gridWidth = static_cast<int>(kSeenRight - kSeenLeft) + 5, gridHeight = static_cast<int>(kSeenBottom - kSeenTop) + 5;
+  const int gridWidth = static_cast<int>(kSeenRight - kSeenLeft) + 5,
+            gridHeight = static_cast<int>(kSeenBottom - kSeenTop) + 5;
   std::vector<Rgb> grid(static_cast<size_t>(gridWidth) * gridHeight);
   PaintRows(gridHeight, [&](int row) {
     for (int col = 0; col < gridWidth; ++col)

@@ -78,7 +78,8 @@ bool PreviewSky(const std::string& packDir, const SkyPreview& preview, const std
   const std::vector<uint32_t>& frame = frames[2];
   std::vector<uint32_t> pair(static_cast<size_t>(2 * kScreenW) * kScreenH);
   for (int y = 0; y < kScreenH; ++y) {
-    std::memcpy(&pair[static_cast<size_t>(y) * 2 * kScreenW], &previous[static_cast<size_t>(y) * kScreenW], kScreenW * 4);
+    std::memcpy(&pair[static_cast<size_t>(y) * 2 * kScreenW], &previous[static_cast<size_t>(y) * kScreenW],
+                kScreenW * 4);
     std::memcpy(&pair[static_cast<size_t>(y) * 2 * kScreenW + kScreenW], &frame[static_cast<size_t>(y) * kScreenW],
                 kScreenW * 4);
   }

@@ -12,8 +12,8 @@
 #include "core/image.h"
 
 struct SkyPreview {
-  int frames = 60;            // frames drawn, each over the one before
-  int frameMs = 16;           // time between them
+  int frames = 60;   // frames drawn, each over the one before
+  int frameMs = 16;  // time between them
   float playerX = 128, playerY = 128;
 };
 

@@ -12,8 +12,8 @@
 #include "gfxlib/image_writers.h"
 #include "level1_map.h"
 #include "level2_sky_preview.h"
-#include "pack_check.h"
 #include "pack_build.h"
+#include "pack_check.h"
 
 namespace {
 
@@ -133,8 +133,8 @@ int PreviewSkyCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
-                    std::strcmp(argv[1], "help") == 0)) {
+  if (argc == 2 &&
+      (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0)) {
     std::fputs(kUsage, stdout);
     return 0;
   }

@@ -38,7 +38,8 @@ Samples WithLoopContext(const Samples& loop) {
   Samples padded;
   const size_t n = loop.size();
   padded.reserve(n + 2 * kLoopContextFrames);
-  for (size_t k = 0; k < kLoopContextFrames; ++k) padded.push_back(loop[(n * kLoopContextFrames - kLoopContextFrames + k) % n]);
+  for (size_t k = 0; k < kLoopContextFrames; ++k)
+    padded.push_back(loop[(n * kLoopContextFrames - kLoopContextFrames + k) % n]);
   padded.insert(padded.end(), loop.begin(), loop.end());
   for (size_t k = 0; k < kLoopContextFrames; ++k) padded.push_back(loop[k % n]);
   return padded;
@@ -49,7 +50,8 @@ uint16_t TagCrc(const unsigned char* bytes, size_t count) {
   uint16_t crc = 0;
   for (size_t i = 0; i < count; ++i) {
     crc ^= bytes[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 1) != 0 ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
   }
   return crc;
 }
@@ -107,8 +109,8 @@ bool WriteMp3(const std::string& path, const Samples& samples, bool looping) {
   std::vector<short> pcm = ToPcm(looping ? WithLoopContext(samples) : samples);
   // LAME's own bound for the worst case: 1.25 x samples + 7200 bytes.
   std::vector<unsigned char> mp3(pcm.size() * 5 / 4 + 7200 + 16384);
-  const int encoded = lame_encode_buffer(lame.flags, pcm.data(), pcm.data(), static_cast<int>(pcm.size()),
-                                         mp3.data(), static_cast<int>(mp3.size()));
+  const int encoded = lame_encode_buffer(lame.flags, pcm.data(), pcm.data(), static_cast<int>(pcm.size()), mp3.data(),
+                                         static_cast<int>(mp3.size()));
   if (encoded < 0) return false;
   const int flushed = lame_encode_flush(lame.flags, mp3.data() + encoded, static_cast<int>(mp3.size()) - encoded);
   if (flushed < 0) return false;

@@ -5,9 +5,9 @@
 
 #include "audio/mp3_decoder.h"
 #include "audio/sound_table.h"
-#include "gfxlib/image_files.h"
 #include "core/data_path.h"
 #include "core/file_system.h"
+#include "gfxlib/image_files.h"
 #include "pack_files.h"
 #include "pack_scenes.h"
 
@@ -51,7 +51,7 @@ bool CheckTgaHeader(const std::string& path, long size, bool colour, std::string
   const int wantDepth = colour ? 24 : 8;
   if (type != wantType || depth != wantDepth) {
     *problem = Format(colour ? "TGA type %ld, %ld bits (the game reads type 2, 24 bits)"
-                                               : "TGA type %ld, %ld bits (the game reads type 3, 8 bits)",
+                             : "TGA type %ld, %ld bits (the game reads type 3, 8 bits)",
                       type, depth);
     return false;
   }
@@ -96,8 +96,8 @@ std::string StripLayout(const DataFile& file) {
   if (file.frameWidth == 0) return "";
   char text[128];
   std::snprintf(text, sizeof text, " (%d frame%s of %d x %d%s)", static_cast<int>(file.frameCount),
-                file.frameCount == 1 ? "" : "s", static_cast<int>(file.frameWidth),
-                static_cast<int>(file.frameHeight), file.maskFrame ? " and a mask frame" : "");
+                file.frameCount == 1 ? "" : "s", static_cast<int>(file.frameWidth), static_cast<int>(file.frameHeight),
+                file.maskFrame ? " and a mask frame" : "");
   return text;
 }
 
@@ -154,8 +154,8 @@ void CheckAlphaSizes(const PackScene& scene, const std::vector<long>& widths, co
     if (alpha < 0 || static_cast<size_t>(alpha) >= scene.count || !results[i].ok || !results[alpha].ok) continue;
     if (widths[i] == widths[alpha] && heights[i] == heights[alpha]) continue;
     results[alpha].ok = false;
-    results[alpha].detail += ", must be the size of " + std::string(scene.files[i].name) +
-                             Format(" (%ld x %ld)", widths[i], heights[i]);
+    results[alpha].detail +=
+        ", must be the size of " + std::string(scene.files[i].name) + Format(" (%ld x %ld)", widths[i], heights[i]);
   }
 }
 
@@ -175,8 +175,7 @@ bool CheckPack(const std::string& packDir, std::vector<CheckResult>* results) {
   for (const PackScene& scene : kPackScenes) {
     const size_t first = results->size();
     std::vector<long> widths(scene.count), heights(scene.count);
-    for (size_t i = 0; i < scene.count; ++i)
-      results->push_back(CheckDataFile(scene.files[i], &widths[i], &heights[i]));
+    for (size_t i = 0; i < scene.count; ++i) results->push_back(CheckDataFile(scene.files[i], &widths[i], &heights[i]));
     if (scene.alphaOf != nullptr) CheckAlphaSizes(scene, widths, heights, results->data() + first);
   }
   for (const SoundFile& sound : kSoundTable) results->push_back(CheckSound(sound));

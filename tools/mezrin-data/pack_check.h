@@ -9,7 +9,7 @@
 #include "core/data_files.h"
 
 struct CheckResult {
-  std::string file;    // as the game names it, below the pack directory
+  std::string file;  // as the game names it, below the pack directory
   bool ok = false;
   std::string detail;  // what was found, or what is wrong
 };
@@ -19,5 +19,4 @@ bool CheckPack(const std::string& packDir, std::vector<CheckResult>* results);
 
 // Appends one result per file of a scene's description, in its order: TGA
 // type and depth, the size, and for a sprite strip its frames and mask frame.
-void CheckDataFiles(const std::string& packDir, const DataFile* files, size_t count,
-                    std::vector<CheckResult>* results);
+void CheckDataFiles(const std::string& packDir, const DataFile* files, size_t count, std::vector<CheckResult>* results);

@@ -1,4 +1,6 @@
 // BuildSharedFiles: the colour table and the text image every scene shares.
+#include "shared_files.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -6,7 +8,6 @@
 #include "gfxlib/image_writers.h"
 #include "pack_files.h"
 #include "pack_parts.h"
-#include "shared_files.h"
 #include "text_render.h"
 
 namespace {
@@ -73,7 +74,8 @@ uint8_t ColourTableEntry(int row, int column) {
 std::vector<uint8_t> BuildColourTable() {
   std::vector<uint8_t> table(static_cast<size_t>(kColourTableRows) * 256);
   for (int row = 0; row < kColourTableRows; ++row)
-    for (int column = 0; column < 256; ++column) table[static_cast<size_t>(row) * 256 + column] = ColourTableEntry(row, column);
+    for (int column = 0; column < 256; ++column)
+      table[static_cast<size_t>(row) * 256 + column] = ColourTableEntry(row, column);
   return table;
 }
 

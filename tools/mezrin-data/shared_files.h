@@ -7,7 +7,7 @@
 constexpr int kColourTableRows = 256;  // the file's rows; the game mirrors 0..127 above them
 constexpr int kTextImageWidth = 300;   // drawn at x 250 over the screen centre
 constexpr int kTextLineHeight = 25;
-constexpr int kTextLineCount = 3;      // calibration banner, level 2's end, level 1's hint
+constexpr int kTextLineCount = 3;  // calibration banner, level 2's end, level 1's hint
 constexpr int kTextImageHeight = kTextLineHeight * kTextLineCount;
 constexpr int kTextPixelHeight = 17;
 

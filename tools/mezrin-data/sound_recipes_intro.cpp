@@ -73,7 +73,8 @@ void PaintCynel(SoundCanvas* c) {
   // A bell on G5 with a faint octave below it.
   for (int i = 0; i < c->Frames(); ++i) {
     const double t = FrameSeconds(i);
-    c->out[i] = static_cast<float>(StruckBody(t, 784.0, kBell, 0.9) + 0.3 * std::sin(kTwoPi * 392.0 * t) * ExpDecay(t, 0.6));
+    c->out[i] =
+        static_cast<float>(StruckBody(t, 784.0, kBell, 0.9) + 0.3 * std::sin(kTwoPi * 392.0 * t) * ExpDecay(t, 0.6));
   }
   AddReverb(c, 1.5, 0.78, 0.3, 0.35);
 }
@@ -94,8 +95,8 @@ void PaintCynel2(SoundCanvas* c) {
 
 void PaintSeq(SoundCanvas* c) {
   // Sixteen plucked notes of A minor pentatonic, eight a second, with an echo.
-  const double notes[] = {220.0, 261.63, 329.63, 440.0, 392.0, 329.63, 293.66, 261.63,
-                          220.0, 329.63, 392.0, 523.25, 440.0, 392.0, 329.63, 293.66};
+  const double notes[] = {220.0, 261.63, 329.63, 440.0,  392.0, 329.63, 293.66, 261.63,
+                          220.0, 329.63, 392.0,  523.25, 440.0, 392.0,  329.63, 293.66};
   const double step = 0.125;
   Phasor osc;
   StateVariableFilter pluck;

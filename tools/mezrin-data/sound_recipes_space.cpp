@@ -124,7 +124,8 @@ void PaintGotShield(SoundCanvas* c) {
   for (int i = 0; i < c->Frames(); ++i) {
     const double t = FrameSeconds(i);
     const double hz = 200.0 * std::pow(8.0, std::min(1.0, t / 0.45));
-    const double voice = SquareWave(osc[0].Next(hz), hz / kSoundRate) + SquareWave(osc[1].Next(hz * 1.006), hz / kSoundRate);
+    const double voice =
+        SquareWave(osc[0].Next(hz), hz / kSoundRate) + SquareWave(osc[1].Next(hz * 1.006), hz / kSoundRate);
     const double cutoff = 400.0 + 5000.0 * std::min(1.0, t / 0.45);
     const double envelope = std::min(1.0, t / 0.01) * (1.0 - SmoothStep((t - 0.35) / (length - 0.35)));
     c->out[i] = static_cast<float>(0.5 * opening.Process(static_cast<float>(voice), cutoff, 2.0).low * envelope);
@@ -219,7 +220,8 @@ void PaintEnter(SoundCanvas* c) {
     const double hz = 400.0 * std::pow(4.0, SmoothStep(x));
     const double tone = 0.5 * SineWave(osc.Next(hz)) + 0.2 * SineWave(osc.Phase() * 3.0);
     const double air = rush.Process(noise.Next(), 500.0 + 6000.0 * SmoothStep(x), 2.0).band;
-    const double envelope = SmoothStep(t / 0.05) * (0.45 + 0.55 * SmoothStep(x / 0.7)) * (1.0 - SmoothStep((x - 0.72) / 0.26));
+    const double envelope =
+        SmoothStep(t / 0.05) * (0.45 + 0.55 * SmoothStep(x / 0.7)) * (1.0 - SmoothStep((x - 0.72) / 0.26));
     c->out[i] = static_cast<float>((tone + 0.8 * air) * envelope);
   }
   AddReverb(c, 0.6, 0.7, 0.25, 0.3);

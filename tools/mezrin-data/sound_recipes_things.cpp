@@ -42,8 +42,8 @@ void PaintButton2(SoundCanvas* c) {
   StateVariableFilter soft;
   for (int i = 0; i < c->Frames(); ++i) {
     const double t = FrameSeconds(i);
-    const double tone = SquareWave(beep.Next(988.0), 988.0 / kSoundRate) * Ramp(t, 0.06, 0.065) *
-                        (1.0 - Ramp(t, 0.17, 0.2));
+    const double tone =
+        SquareWave(beep.Next(988.0), 988.0 / kSoundRate) * Ramp(t, 0.06, 0.065) * (1.0 - Ramp(t, 0.17, 0.2));
     c->out[i] += static_cast<float>(0.25 * soft.Process(static_cast<float>(tone), 2500.0, 0.7).low +
                                     0.3 * SineWave(600.0 * t) * AttackDecay(t, 0.001, 0.05));
   }
@@ -99,8 +99,8 @@ void PaintSrot(SoundCanvas* c) {
   for (int i = 0; i < c->Frames(); ++i) {
     const double t = FrameSeconds(i);
     const double gate = noise.Next() > 0.6f ? 1.0 : 0.2;
-    c->out[i] += static_cast<float>(rattle.Process(noise.Next(), 3000.0, 1.0).band * gate * 1.5 *
-                                    AttackDecay(t, 0.005, 0.7));
+    c->out[i] +=
+        static_cast<float>(rattle.Process(noise.Next(), 3000.0, 1.0).band * gate * 1.5 * AttackDecay(t, 0.005, 0.7));
   }
   AddReverb(c, 1.2, 0.7, 0.4, 0.3);
 }
@@ -128,7 +128,8 @@ void PaintArmOff(SoundCanvas* c) {
     const double hz = 40.0 + 400.0 * ExpDecay(t, 0.35);
     const double saw = SawWave(motor.Next(hz), hz / kSoundRate);
     const double fade = 1.0 - SmoothStep(t / length);
-    c->out[i] += static_cast<float>(0.6 * closing.Process(static_cast<float>(saw), 200.0 + 2500.0 * ExpDecay(t, 0.4), 1.5).low * fade);
+    c->out[i] += static_cast<float>(
+        0.6 * closing.Process(static_cast<float>(saw), 200.0 + 2500.0 * ExpDecay(t, 0.4), 1.5).low * fade);
   }
 }
 
@@ -149,6 +150,7 @@ void PaintLaunch(SoundCanvas* c) {
     const double low = SineWave(rumble.Next(38.0 + 14.0 * power)) * (0.2 + 0.6 * Ramp(t, 1.5, 3.0));
     const double away = 1.0 - SmoothStep((t - (length - 0.9)) / 0.9);
     const double ignition = 0.3 * std::min(1.0, t / 0.05);
-    c->out[i] = static_cast<float>((flame * (ignition + 1.2 * power) * 2.0 + low * std::clamp(shaking, 0.0, 3.0) * 0.5) * away);
+    c->out[i] =
+        static_cast<float>((flame * (ignition + 1.2 * power) * 2.0 + low * std::clamp(shaking, 0.0, 3.0) * 0.5) * away);
   }
 }

@@ -74,10 +74,10 @@ double SquareWave(double phase, double step);
 double TriangleWave(double phase);
 
 // Envelopes over seconds.
-double ExpDecay(double t, double seconds);                 // 1 at t = 0, 1/e after `seconds`
-double AttackDecay(double t, double attack, double decay); // linear rise, then exponential fall
-double Ramp(double t, double start, double end);           // 0 before start, 1 after end, linear between
-double SmoothStep(double x);                               // 0..1 -> 0..1, flat at both ends
+double ExpDecay(double t, double seconds);                  // 1 at t = 0, 1/e after `seconds`
+double AttackDecay(double t, double attack, double decay);  // linear rise, then exponential fall
+double Ramp(double t, double start, double end);            // 0 before start, 1 after end, linear between
+double SmoothStep(double x);                                // 0..1 -> 0..1, flat at both ends
 
 // Topology-preserving state-variable filter: stays stable while its cutoff
 // moves every frame, which the sweeps and wind need.

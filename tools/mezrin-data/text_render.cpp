@@ -14,10 +14,14 @@ namespace {
 
 const char* FontFileName(FontFace face) {
   switch (face) {
-    case FontFace::kSans: return "DejaVuSans.ttf";
-    case FontFace::kSansBold: return "DejaVuSans-Bold.ttf";
-    case FontFace::kSerifBold: return "DejaVuSerif-Bold.ttf";
-    case FontFace::kMono: return "DejaVuSansMono.ttf";
+    case FontFace::kSans:
+      return "DejaVuSans.ttf";
+    case FontFace::kSansBold:
+      return "DejaVuSans-Bold.ttf";
+    case FontFace::kSerifBold:
+      return "DejaVuSerif-Bold.ttf";
+    case FontFace::kMono:
+      return "DejaVuSansMono.ttf";
   }
   return "DejaVuSans.ttf";
 }
@@ -30,9 +34,16 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
     const uint8_t lead = static_cast<uint8_t>(text[i]);
     int extra = 0;
     uint32_t code = lead;
-    if (lead >= 0xF0) { extra = 3; code = lead & 0x07; }
-    else if (lead >= 0xE0) { extra = 2; code = lead & 0x0F; }
-    else if (lead >= 0xC0) { extra = 1; code = lead & 0x1F; }
+    if (lead >= 0xF0) {
+      extra = 3;
+      code = lead & 0x07;
+    } else if (lead >= 0xE0) {
+      extra = 2;
+      code = lead & 0x0F;
+    } else if (lead >= 0xC0) {
+      extra = 1;
+      code = lead & 0x1F;
+    }
     ++i;
     for (int k = 0; k < extra && i < text.size(); ++k, ++i) {
       code = (code << 6) | (static_cast<uint8_t>(text[i]) & 0x3F);

@@ -5,13 +5,13 @@
 
 #include "audio/sound_bank.h"
 #include "audio/sound_list.h"
+#include "core/control_block.h"
+#include "core/random.h"
+#include "core/state_log.h"
 #include "gfxlib/image_files.h"
 #include "scenes/intro/intro_effects.h"
 #include "scenes/intro/intro_files.h"
 #include "scenes/intro/intro_state.h"
-#include "core/control_block.h"
-#include "core/random.h"
-#include "core/state_log.h"
 
 IntroState Intro;
 IntroPictures IntroImages;
@@ -135,9 +135,7 @@ void StepPulse(int32_t a) {
     Intro.pulseTime = AddClamped(Intro.pulseTime, a);
 }
 
-int32_t PinchAmplitude() {
-  return Intro.pulseTime < 500 ? Intro.pulseTime >> 2 : (1000 - Intro.pulseTime) >> 2;
-}
+int32_t PinchAmplitude() { return Intro.pulseTime < 500 ? Intro.pulseTime >> 2 : (1000 - Intro.pulseTime) >> 2; }
 
 }  // namespace
 
@@ -197,7 +195,8 @@ void IntroUpdate(int32_t a) {
 void IntroRender() {
   if (Intro.fadeLeft != 0) CopyStartPicture();
   TitleAndTrails();
-  for (int k = 0; k < kIntroBands; ++k) BandBlend(Intro.bandPhase[k], kColourBands[k].firstRow, kColourBands[k].lastRow);
+  for (int k = 0; k < kIntroBands; ++k)
+    BandBlend(Intro.bandPhase[k], kColourBands[k].firstRow, kColourBands[k].lastRow);
   if (Intro.fadeLeft != 0) {
     int32_t level = (kIntroFadeTime - Intro.fadeLeft) * 255 / kIntroFadeTime;
     if (level < 0) level = 0;

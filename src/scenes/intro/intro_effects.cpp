@@ -6,12 +6,12 @@
 #include <cstring>
 #include <numbers>
 
+#include "core/control_block.h"
+#include "core/numeric.h"
 #include "gfxlib/blit.h"
 #include "gfxlib/colour_table.h"
 #include "scenes/intro/intro_rows.h"
 #include "scenes/intro/intro_state.h"
-#include "core/control_block.h"
-#include "core/numeric.h"
 
 const WarpBand WarpBandTable[kWarpBands] = {{45, 172},  {192, 238}, {255, 300}, {312, 358}, {369, 391},
                                             {420, 455}, {485, 513}, {521, 548}, {582, 597}};

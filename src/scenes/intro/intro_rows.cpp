@@ -55,9 +55,15 @@ void BandPixelsPlain(uint32_t* frame, int32_t n, const uint8_t* keep, const uint
   if (n <= 0) return;
   const uint8_t* sums = BandSums(keep, take);
   switch (stage) {
-    case 0: BandStage<0>(frame, n, sums); break;
-    case 1: BandStage<1>(frame, n, sums); break;
-    default: BandStage<2>(frame, n, sums); break;
+    case 0:
+      BandStage<0>(frame, n, sums);
+      break;
+    case 1:
+      BandStage<1>(frame, n, sums);
+      break;
+    default:
+      BandStage<2>(frame, n, sums);
+      break;
   }
 }
 
@@ -72,7 +78,7 @@ uint32_t Reveal(uint32_t f, uint8_t order, uint32_t level, const uint32_t* hidde
 // B = G', G = R', R = B'.
 __m128i TrailColourSse2(__m128i f) {
   const __m128i k234 = _mm_set1_epi16(234);
-  const __m128i low = _mm_mulhi_epu16(_mm_slli_epi16(f, 8), k234);                  // B', R' at bytes 0, 2
+  const __m128i low = _mm_mulhi_epu16(_mm_slli_epi16(f, 8), k234);                     // B', R' at bytes 0, 2
   const __m128i high = _mm_mulhi_epu16(_mm_and_si128(f, _mm_set1_epi16(-256)), k234);  // G', top' at bytes 0, 2
   return _mm_or_si128(_mm_or_si128(_mm_and_si128(high, _mm_set1_epi32(0xFF)), _mm_srli_epi32(low, 8)),
                       _mm_slli_epi32(low, 16));
@@ -86,8 +92,8 @@ void TrailRowSse2(uint32_t* frame, const uint32_t* title, int32_t n) {
     const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(title + x)), colour);
     const __m128i black = _mm_cmpeq_epi32(p, _mm_setzero_si128());
     // A black title pixel adds nothing to the OR, a coloured one masks the trail away.
-    const __m128i out = _mm_or_si128(_mm_or_si128(_mm_andnot_si128(colour, f), p),
-                                     _mm_and_si128(black, TrailColourSse2(f)));
+    const __m128i out =
+        _mm_or_si128(_mm_or_si128(_mm_andnot_si128(colour, f), p), _mm_and_si128(black, TrailColourSse2(f)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(frame + x), out);
   }
   for (; x < n; ++x) frame[x] = Trail(frame[x], title[x]);
@@ -123,7 +129,6 @@ MEZRIN_AVX2 void TrailRowAvx2(uint32_t* frame, const uint32_t* title, int32_t n)
   }
   TrailRowSse2(frame + x, title + x, n - x);
 }
-
 
 // A band is the one effect whose look-ups cannot be folded away, and it runs
 // over the whole screen every frame. With 64-byte registers the two table rows

@@ -1,11 +1,11 @@
 #include <cmath>
 
-#include "gfxlib/colour_table.h"
-#include "scenes/intro/intro_effects.h"
-#include "scenes/intro/intro_state.h"
 #include "core/control_block.h"
 #include "core/numeric.h"
 #include "core/random.h"
+#include "gfxlib/colour_table.h"
+#include "scenes/intro/intro_effects.h"
+#include "scenes/intro/intro_state.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 
 #include "audio/sound_bank.h"
 #include "audio/sound_list.h"
+#include "core/control_block.h"
+#include "core/numeric.h"
+#include "core/state_log.h"
 #include "gfxlib/image_files.h"
 #include "osc/outgoing.h"
 #include "scenes/level1/level1_arm.h"
@@ -14,9 +17,6 @@
 #include "scenes/level1/level1_scope.h"
 #include "scenes/level1/level1_screens.h"
 #include "scenes/level1/level1_state.h"
-#include "core/control_block.h"
-#include "core/numeric.h"
-#include "core/state_log.h"
 
 Level1State Level1;
 Level1Pictures Level1Images;
@@ -45,16 +45,19 @@ struct MachineSprite {
 };
 
 const MachineSprite kMachineSprites[] = {
-    {&Level1State::elevator1, kLevel1Elevator, kElevator1Start}, {&Level1State::elevator2, kLevel1Elevator, kElevator2Start},
-    {&Level1State::switch1, kLevel1Switch1, kSwitch1Start},     {&Level1State::rope, kLevel1Rope, kRopeStart},
-    {&Level1State::hatch, kLevel1Hatch, kHatchStart},           {&Level1State::switch2, kLevel1Switch2, kSwitch2Start},
-    {&Level1State::key, kLevel1Key, kKeyStart},                 {&Level1State::scrap, kLevel1Scrap, kScrapStart},
-    {&Level1State::armSteps, kLevel1ArmSteps, kArmStepsStart},  {&Level1State::apple, kLevel1Apple, kAppleStart},
+    {&Level1State::elevator1, kLevel1Elevator, kElevator1Start},
+    {&Level1State::elevator2, kLevel1Elevator, kElevator2Start},
+    {&Level1State::switch1, kLevel1Switch1, kSwitch1Start},
+    {&Level1State::rope, kLevel1Rope, kRopeStart},
+    {&Level1State::hatch, kLevel1Hatch, kHatchStart},
+    {&Level1State::switch2, kLevel1Switch2, kSwitch2Start},
+    {&Level1State::key, kLevel1Key, kKeyStart},
+    {&Level1State::scrap, kLevel1Scrap, kScrapStart},
+    {&Level1State::armSteps, kLevel1ArmSteps, kArmStepsStart},
+    {&Level1State::apple, kLevel1Apple, kAppleStart},
 };
 
-int32_t Clamped(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
+int32_t Clamped(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 

@@ -41,7 +41,6 @@ enum class Level1Leg {
   kLost,
 };
 
-
 // Displacements from the centre, in the tracker's units: the man walks
 // dx / 192 pixels a step and ignores anything inside +-31.
 constexpr float kWalk = 120.0f;
@@ -63,9 +62,7 @@ Man Where() {
 
 // Standing on the floor whose first solid row is `floor`: his top is 45 rows
 // above it, or 44 after a step up.
-bool OnFloor(const Man& m, int32_t floor) {
-  return m.y >= floor - 46.0f && m.y <= floor - 43.0f;
-}
+bool OnFloor(const Man& m, int32_t floor) { return m.y >= floor - 46.0f && m.y <= floor - 43.0f; }
 bool Within(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
 struct Steer {
@@ -89,8 +86,10 @@ Steer Walk(float dir) { return {kWalk * dir, 0}; }
 Steer ClimbTo(const Man& m, float ladderX, float top) {
   Steer s = WalkTo(m, ladderX + 4.0f);
   if (std::fabs(m.x - (ladderX + 4.0f)) > 6.0f) return s;  // get onto it first
-  if (m.y >= top + 1.0f) s.dy = kUp;
-  else if (m.y < top) s.dy = kDown;
+  if (m.y >= top + 1.0f)
+    s.dy = kUp;
+  else if (m.y < top)
+    s.dy = kDown;
   return s;
 }
 
@@ -135,7 +134,8 @@ Steer Choose(Level1Leg* leg) {
     const float corridorTop = L::kCorridorFloor - 45.0f;
     if (OnFloor(m, L::kTunnelFloor) && !Within(m.x, L::kChuteLadderX - 4.0f, L::kChuteLadderX + 12.0f))
       return go(Level1Leg::kRoofTunnel, WalkTo(m, L::kChuteLadderX + 4.0f));
-    if (m.x < L::kChuteLadderX + 24.0f && m.y < corridorTop) return go(Level1Leg::kChute, ClimbTo(m, L::kChuteLadderX, corridorTop));
+    if (m.x < L::kChuteLadderX + 24.0f && m.y < corridorTop)
+      return go(Level1Leg::kChute, ClimbTo(m, L::kChuteLadderX, corridorTop));
     if (m.x < L::kBoxX1 && m.y < L::kBoxFloor && m.y > 150.0f) return go(Level1Leg::kCorridor, Walk(1.0f));
 
     // Up two ladders through the hook's sweep: rim to shelf, shelf to roof.
@@ -164,13 +164,15 @@ Steer Choose(Level1Leg* leg) {
 
     // The apple's jump from the grating onto the escalator's landing: jump
     // straight up clear of the landing's edge, then steer onto it.
-    if (Within(m.x, 1060.0f, 1096.0f) && m.y < L::kLedgeFloor - 43.0f && m.y > 760.0f && !OnFloor(m, L::kEscalatorFloor)) {
+    if (Within(m.x, 1060.0f, 1096.0f) && m.y < L::kLedgeFloor - 43.0f && m.y > 760.0f &&
+        !OnFloor(m, L::kEscalatorFloor)) {
       Steer s;
       if (Level1.jumpStep == 0 && OnFloor(m, L::kLedgeFloor)) s.dy = JumpAgain();
       if (m.y < L::kEscalatorFloor - 48.0f) s.dx = -kWalk;
       return go(Level1Leg::kAppleJump, s);
     }
-    if (Within(m.x, L::kGratingX0, L::kRopeHoleX0) && m.y < L::kRopeLandingFloor - 40.0f && m.y > L::kLedgeFloor - 50.0f)
+    if (Within(m.x, L::kGratingX0, L::kRopeHoleX0) && m.y < L::kRopeLandingFloor - 40.0f &&
+        m.y > L::kLedgeFloor - 50.0f)
       return go(Level1Leg::kHeapAndLedge, WalkTo(m, 1086.0f));
 
     // Out of the cave and up the rope again.
@@ -198,8 +200,8 @@ Steer Choose(Level1Leg* leg) {
 
   // The lower hall: the apple, then the rope, which ends with his feet on row 1084.
   const float ropeTop = L::kRopeLandingFloor - 46.0f;
-  const bool onRope = Level1.switch1On && Within(m.x, 1430.0f, 1447.0f) && m.y + 45.0f >= 1084.0f &&
-                      m.y < L::kLowerHallFloor - 45.0f;
+  const bool onRope =
+      Level1.switch1On && Within(m.x, 1430.0f, 1447.0f) && m.y + 45.0f >= 1084.0f && m.y < L::kLowerHallFloor - 45.0f;
   if (onRope) {
     if (AtRow(m, ropeTop)) return go(Level1Leg::kRope, Walk(Level1.keyTaken ? -1.0f : 1.0f));
     return go(Level1Leg::kRope, ClimbTo(m, 1434.0f, ropeTop));

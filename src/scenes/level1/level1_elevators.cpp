@@ -2,11 +2,11 @@
 // route (the man carried on the outward half only), then back to the start.
 #include "audio/sound_bank.h"
 #include "audio/sound_list.h"
+#include "core/control_block.h"
+#include "core/numeric.h"
 #include "osc/outgoing.h"
 #include "scenes/level1/level1_machines.h"
 #include "scenes/level1/level1_state.h"
-#include "core/control_block.h"
-#include "core/numeric.h"
 
 namespace {
 
@@ -108,18 +108,32 @@ void StepElevator(const Elevator& lift, int32_t e) {
 }  // namespace
 
 void StepElevator1(int32_t elapsed) {
-  static const Elevator kLift = {&Level1.elevator1, &Level1.elevator1Active, &Level1.elevator1Timer,
-                                 kElevator1Ride,    kElevator1Start,         kSoundElevator,
-                                 630.0f,            670.0f,                  1189,
-                                 false,             false};
+  static const Elevator kLift = {&Level1.elevator1,
+                                 &Level1.elevator1Active,
+                                 &Level1.elevator1Timer,
+                                 kElevator1Ride,
+                                 kElevator1Start,
+                                 kSoundElevator,
+                                 630.0f,
+                                 670.0f,
+                                 1189,
+                                 false,
+                                 false};
   StepElevator(kLift, elapsed);
 }
 
 void StepElevator2(int32_t elapsed) {
-  static const Elevator kLift = {&Level1.elevator2, &Level1.elevator2Active, &Level1.elevator2Timer,
-                                 kElevator2Ride,    kElevator2Start,         kSoundElevator2,
-                                 305.0f,            345.0f,                  924,
-                                 true,              true};
+  static const Elevator kLift = {&Level1.elevator2,
+                                 &Level1.elevator2Active,
+                                 &Level1.elevator2Timer,
+                                 kElevator2Ride,
+                                 kElevator2Start,
+                                 kSoundElevator2,
+                                 305.0f,
+                                 345.0f,
+                                 924,
+                                 true,
+                                 true};
   StepElevator(kLift, elapsed);
 }
 

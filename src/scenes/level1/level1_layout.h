@@ -43,44 +43,44 @@ struct Part {
 };
 
 // Named floors and places (world pixels), for the route and its checks.
-constexpr int32_t kStartFloor = 1431;          // the hall the man starts in
-constexpr int32_t kLandingFloor = 1234;        // the first lift's landing, flush with its platform
-constexpr int32_t kLadderToLandingX = 960;     // 24 wide, start floor to the landing
-constexpr int32_t kLowerHallFloor = 1365;      // where the first lift ends and the apple lies
-constexpr int32_t kRopeLandingFloor = 1085;    // the top of the rope
-constexpr int32_t kRopeHoleX0 = 1430;          // the rope's hole through the lower hall's ceiling
+constexpr int32_t kStartFloor = 1431;        // the hall the man starts in
+constexpr int32_t kLandingFloor = 1234;      // the first lift's landing, flush with its platform
+constexpr int32_t kLadderToLandingX = 960;   // 24 wide, start floor to the landing
+constexpr int32_t kLowerHallFloor = 1365;    // where the first lift ends and the apple lies
+constexpr int32_t kRopeLandingFloor = 1085;  // the top of the rope
+constexpr int32_t kRopeHoleX0 = 1430;        // the rope's hole through the lower hall's ceiling
 constexpr int32_t kRopeHoleX1 = 1463;
-constexpr int32_t kServiceLadderX = 1660;      // rope landing -> hatch floor -> switch floor
-constexpr int32_t kSwitchFloor = 585;          // the second switch's floor
-constexpr int32_t kHatchFloor = 969;           // the cave's roof, the hatch closes it
-constexpr int32_t kCaveFloor = 1469;           // the key lies on it
-constexpr int32_t kCaveLadderX = 1740;         // cave floor -> the way back out
-constexpr int32_t kCaveLedgeFloor = 1200;      // the ledge that leads out into the lower hall
-constexpr int32_t kLedgeFloor = 975;           // the heap's top meets it; the grating crosses the shaft
+constexpr int32_t kServiceLadderX = 1660;  // rope landing -> hatch floor -> switch floor
+constexpr int32_t kSwitchFloor = 585;      // the second switch's floor
+constexpr int32_t kHatchFloor = 969;       // the cave's roof, the hatch closes it
+constexpr int32_t kCaveFloor = 1469;       // the key lies on it
+constexpr int32_t kCaveLadderX = 1740;     // cave floor -> the way back out
+constexpr int32_t kCaveLedgeFloor = 1200;  // the ledge that leads out into the lower hall
+constexpr int32_t kLedgeFloor = 975;       // the heap's top meets it; the grating crosses the shaft
 constexpr int32_t kLedgeX0 = 1240;
 constexpr int32_t kLedgeX1 = 1272;
-constexpr int32_t kGratingX0 = 1030;           // the grating across the lift shaft
-constexpr int32_t kShaftX0 = 1094;             // the lift shaft both lifts use
+constexpr int32_t kGratingX0 = 1030;  // the grating across the lift shaft
+constexpr int32_t kShaftX0 = 1094;    // the lift shaft both lifts use
 constexpr int32_t kShaftX1 = 1240;
-constexpr int32_t kEscalatorFloor = 883;       // the escalator and its landing on the right
+constexpr int32_t kEscalatorFloor = 883;  // the escalator and its landing on the right
 constexpr int32_t kEscalatorLandingX0 = 1021;
 constexpr int32_t kEscalatorLandingX1 = 1076;
-constexpr int32_t kCatwalkTop = 715;           // red rows 715..722: where the second lift stops
+constexpr int32_t kCatwalkTop = 715;  // red rows 715..722: where the second lift stops
 constexpr int32_t kCatwalkBottom = 723;
-constexpr int32_t kRimFloor = 719;             // the arm hall's shelf west of the catwalk
-constexpr int32_t kRimX0 = 1063;            // right of the third screen
-constexpr int32_t kRimLadderX = 1066;        // rim -> the shelf over the screens
+constexpr int32_t kRimFloor = 719;     // the arm hall's shelf west of the catwalk
+constexpr int32_t kRimX0 = 1063;       // right of the third screen
+constexpr int32_t kRimLadderX = 1066;  // rim -> the shelf over the screens
 constexpr int32_t kShelfFloor = 560;
 constexpr int32_t kShelfX0 = 900;
-constexpr int32_t kArmLadderX = 920;           // shelf -> roof tunnel, through the hook's sweep
-constexpr int32_t kTunnelFloor = 100;          // the roof tunnel: his top is then above row 64
-constexpr int32_t kTunnelX1 = 955;           // east of it the man can jump from the fourth step
-constexpr int32_t kChuteLadderX = 72;          // roof tunnel -> the box's corridor, far left
-constexpr int32_t kCorridorFloor = 272;        // leads right into the box
-constexpr int32_t kCorridorX1 = 318;           // the arm switches off as he steps past it
+constexpr int32_t kArmLadderX = 920;     // shelf -> roof tunnel, through the hook's sweep
+constexpr int32_t kTunnelFloor = 100;    // the roof tunnel: his top is then above row 64
+constexpr int32_t kTunnelX1 = 955;       // east of it the man can jump from the fourth step
+constexpr int32_t kChuteLadderX = 72;    // roof tunnel -> the box's corridor, far left
+constexpr int32_t kCorridorFloor = 272;  // leads right into the box
+constexpr int32_t kCorridorX1 = 318;     // the arm switches off as he steps past it
 constexpr int32_t kBoxFloor = 392;
-constexpr int32_t kBoxX1 = 554;                // the box opens onto the steps
-constexpr int32_t kWalkwayFloor = 159;         // from the top step to the rocket
+constexpr int32_t kBoxX1 = 554;         // the box opens onto the steps
+constexpr int32_t kWalkwayFloor = 159;  // from the top step to the rocket
 constexpr int32_t kWalkwayX0 = 1100;
 constexpr int32_t kWalkwayX1 = 1926;
 // The guide cables in the lift shaft: one every 16 columns, so that a man
@@ -100,8 +100,8 @@ constexpr Cell F = Cell::kFree;
 
 inline constexpr Part kParts[] = {
     // --- the building's shell
-    {0, 0, 16, kHeight, S, Material::kConcrete},            // west wall
-    {16, 0, 1100, 41, S, Material::kConcrete},              // roof over the west half
+    {0, 0, 16, kHeight, S, Material::kConcrete},                   // west wall
+    {16, 0, 1100, 41, S, Material::kConcrete},                     // roof over the west half
     {16, kStartFloor, kShaftX0, kHeight, S, Material::kConcrete},  // ground under the start hall
 
     // --- start hall and the first lift's landing
@@ -120,7 +120,7 @@ inline constexpr Part kParts[] = {
     {kRimX0, kRimFloor, kShaftX0, 741, S, Material::kSteel},  // the rim west of the catwalk
 
     // --- roof tunnel, chute and the box
-    {16, kTunnelFloor, kTunnelX1, 122, S, Material::kConcrete},  // tunnel floor
+    {16, kTunnelFloor, kTunnelX1, 122, S, Material::kConcrete},                      // tunnel floor
     {kChuteLadderX - 2, kTunnelFloor, kChuteLadderX + 24, 122, F, Material::kNone},  // the chute's hatchway
     {16, 122, kChuteLadderX, 222, S, Material::kConcrete},
     {kArmLadderX - 2, kTunnelFloor, kArmLadderX + 26, 122, F, Material::kNone},
@@ -129,7 +129,7 @@ inline constexpr Part kParts[] = {
     {kRimLadderX, kShelfFloor, kRimLadderX + 24, kRimFloor, C, Material::kLadder},
     {kArmLadderX, kTunnelFloor, kArmLadderX + 24, kShelfFloor, C, Material::kLadder},
     {kChuteLadderX, kTunnelFloor, kChuteLadderX + 24, kCorridorFloor, C, Material::kLadder},
-    {96, 122, kBoxX1, 222, S, Material::kConcrete},         // between the tunnel and the box
+    {96, 122, kBoxX1, 222, S, Material::kConcrete},                  // between the tunnel and the box
     {16, kCorridorFloor, kCorridorX1, 421, S, Material::kConcrete},  // corridor floor
     {kCorridorX1, kBoxFloor, kBoxX1, 421, S, Material::kSteel},      // box floor
 
@@ -151,12 +151,12 @@ inline constexpr Part kParts[] = {
     {kCableX[2], kCableLowTop, kCableX[2] + 1, kCableLowBottom, C, Material::kCable},
     {kCableX[3], kCableLowTop, kCableX[3] + 1, kCableLowBottom, C, Material::kCable},
     {kCableX[4], kCableLowTop, kCableX[4] + 1, kCableLowBottom, C, Material::kCable},
-    {kShaftX1, 400, kShaftX1 + 20, 930, S, Material::kSteel},  // shaft's east wall above the ledge
+    {kShaftX1, 400, kShaftX1 + 20, 930, S, Material::kSteel},      // shaft's east wall above the ledge
     {kLedgeX0, kLedgeFloor, kLedgeX1, 1216, S, Material::kSteel},  // ledge and the pit's west wall
 
     // --- scrap hall: the pit the heap falls into, the rope landing, the service ladder
-    {kLedgeX1, 1195, 1400, 1216, S, Material::kSteel},      // pit floor
-    {1290, 1185, 1300, 1216, S, Material::kSteel},          // stairs from the pit up to the rope landing
+    {kLedgeX1, 1195, 1400, 1216, S, Material::kSteel},  // pit floor
+    {1290, 1185, 1300, 1216, S, Material::kSteel},      // stairs from the pit up to the rope landing
     {1300, 1175, 1310, 1216, S, Material::kSteel},
     {1310, 1165, 1320, 1216, S, Material::kSteel},
     {1320, 1155, 1330, 1216, S, Material::kSteel},
@@ -171,17 +171,17 @@ inline constexpr Part kParts[] = {
     {1640, kSwitchFloor, kWidth, 606, S, Material::kSteel},  // the second switch's floor
     {kServiceLadderX - 2, kSwitchFloor, kServiceLadderX + 26, 606, F, Material::kNone},
     {kServiceLadderX, kSwitchFloor, kServiceLadderX + 24, kRopeLandingFloor, C, Material::kLadder},
-    {kShaftX1, 400, kWidth, 421, S, Material::kConcrete},   // scrap hall roof, the flame pit's floor
-    {kShaftX1, 180, 1742, 400, S, Material::kConcrete},     // under the walkway
+    {kShaftX1, 400, kWidth, 421, S, Material::kConcrete},  // scrap hall roof, the flame pit's floor
+    {kShaftX1, 180, 1742, 400, S, Material::kConcrete},    // under the walkway
 
     // --- lower hall
     {kShaftX0, kLowerHallFloor, 1697, kHeight, S, Material::kConcrete},
-    {1697, 990, 1717, kLowerHallFloor, S, Material::kRock},  // lower hall / cave wall
+    {1697, 990, 1717, kLowerHallFloor, S, Material::kRock},   // lower hall / cave wall
     {1697, 1155, 1717, kCaveLedgeFloor, F, Material::kNone},  // the one-way passage out of the cave
 
     // --- the cave
-    {1697, kHatchFloor, 1997, 990, S, Material::kSteel},    // hatch floor, the cave's roof
-    {2032, 982, kWidth, kHeight, S, Material::kRock},       // east wall, the hatch slides into it
+    {1697, kHatchFloor, 1997, 990, S, Material::kSteel},  // hatch floor, the cave's roof
+    {2032, 982, kWidth, kHeight, S, Material::kRock},     // east wall, the hatch slides into it
     {1717, kCaveFloor, 2032, kHeight, S, Material::kRock},
     {1697, kCaveLedgeFloor, 1790, 1220, S, Material::kRock},
     {kCaveLadderX - 2, kCaveLedgeFloor, kCaveLadderX + 26, 1220, F, Material::kNone},

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/control_block.h"
 #include "gfxlib/blit.h"
 #include "osc/outgoing.h"
 #include "scenes/level1/level1_state.h"
-#include "core/control_block.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ constexpr int32_t kBandWidth = 614;
 }  // namespace
 
 bool ManTouches(const SceneSprite& sprite) {
-  return SpritesOverlap(&sprite, &Level1.manWalk, static_cast<float>(Level1.camX),
-                        static_cast<float>(Level1.camY)) != 0;
+  return SpritesOverlap(&sprite, &Level1.manWalk, static_cast<float>(Level1.camX), static_cast<float>(Level1.camY)) !=
+         0;
 }
 
 int32_t HatchX(int32_t timeLeft) { return (216000 - 36 * timeLeft) / kHatchSlide + kHatchStart.x; }

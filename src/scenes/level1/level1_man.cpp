@@ -3,22 +3,21 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/control_block.h"
+#include "core/numeric.h"
 #include "osc/outgoing.h"
 #include "scenes/level1/level1.h"
 #include "scenes/level1/level1_files.h"
 #include "scenes/level1/level1_state.h"
-#include "core/control_block.h"
-#include "core/numeric.h"
 
-const int32_t WalkFrameTable[kWalkFrameTableSize] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2,
-                                                     2, 2, 2, 2, 3, 3, 3, 3, 3, 3};
+const int32_t WalkFrameTable[kWalkFrameTableSize] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3};
 
 const float JumpProfile[2][kJumpProfileSize] = {
-    {1.0f, 1.0f, 0.95f, 0.925f, 0.9f, 0.875f, 0.85f, 0.825f, 0.8f, 0.75f, 0.7f, 0.65f,
+    {1.0f, 1.0f,  0.95f, 0.925f, 0.9f, 0.875f, 0.85f, 0.825f, 0.8f, 0.75f, 0.7f, 0.65f,
      0.6f, 0.55f, 0.5f,  0.45f,  0.4f, 0.35f,  0.3f,  0.25f,  0.2f, 0.15f, 0.1f, 0.5f},
     // Entry 13 gives the apple jump its extra height.
-    {1.0f, 1.0f,  0.95f, 0.925f, 0.9112f, 0.9f, 0.875f, 0.8615f, 0.85f, 0.825f, 0.8f, 0.775f, 0.75f, 7.25f,
-     0.7f, 0.65f, 0.6f,  0.55f,  0.5f,    0.45f, 0.4f,  0.35f,   0.3f,  0.25f,  0.2f, 0.15f,  0.1f,  0.5f},
+    {1.0f, 1.0f,  0.95f, 0.925f, 0.9112f, 0.9f,  0.875f, 0.8615f, 0.85f, 0.825f, 0.8f, 0.775f, 0.75f, 7.25f,
+     0.7f, 0.65f, 0.6f,  0.55f,  0.5f,    0.45f, 0.4f,   0.35f,   0.3f,  0.25f,  0.2f, 0.15f,  0.1f,  0.5f},
 };
 
 namespace {
@@ -178,9 +177,7 @@ void Hang() {
 
 }  // namespace
 
-bool CueDue(int32_t stamp, uint32_t gap) {
-  return stamp == kNever || FrameClock - static_cast<uint32_t>(stamp) > gap;
-}
+bool CueDue(int32_t stamp, uint32_t gap) { return stamp == kNever || FrameClock - static_cast<uint32_t>(stamp) > gap; }
 
 void InitManSprites() {
   InitSceneSprite(&Level1.manWalk, kLevel1Files[kLevel1ManWalk].name, 36, 45, 8, 0);
@@ -255,7 +252,7 @@ void DrawMan() {
       Level1.manStand.frame = 0;
     }
   }
-  const SceneSprite* sprite = Level1.pose == kPoseStand  ? &Level1.manStand
+  const SceneSprite* sprite = Level1.pose == kPoseStand   ? &Level1.manStand
                               : Level1.pose == kPoseClimb ? &Level1.manClimb
                                                           : &Level1.manWalk;
   DrawSceneSprite(sprite, 0, 0);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/control_block.h"
 #include "gfxlib/blit.h"
 #include "scenes/level1/level1.h"
 #include "scenes/level1/level1_arm.h"
@@ -10,7 +11,6 @@
 #include "scenes/level1/level1_scope.h"
 #include "scenes/level1/level1_screens.h"
 #include "scenes/level1/level1_state.h"
-#include "core/control_block.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The rocket: the man climbs in, it shakes, lifts off and the level ends.
 #include <algorithm>
 
+#include "core/control_block.h"
+#include "core/random.h"
 #include "gfxlib/blit.h"
 #include "osc/outgoing.h"
 #include "scenes/level1/level1_machines.h"
 #include "scenes/level1/level1_state.h"
-#include "core/control_block.h"
-#include "core/random.h"
 
 namespace {
 constexpr int32_t kFireWidth = 291;

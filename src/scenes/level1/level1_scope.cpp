@@ -41,13 +41,9 @@ void ScopeCell(const TrailPoint& p, int32_t* px, int32_t* py) {
   *py = std::clamp(p.y * (kScopeHeight - 1) / kScopeWorldHeight, 0, kScopeHeight - 1);
 }
 
-void SendPointX(const TrailPoint& p) {
-  SendSoundCue("oscisound_x", static_cast<float>(p.x * 0.00048828125));
-}
+void SendPointX(const TrailPoint& p) { SendSoundCue("oscisound_x", static_cast<float>(p.x * 0.00048828125)); }
 
-void SendPointY(const TrailPoint& p) {
-  SendSoundCue("oscisound_y", static_cast<float>(p.y * 0.0006666666666666666));
-}
+void SendPointY(const TrailPoint& p) { SendSoundCue("oscisound_y", static_cast<float>(p.y * 0.0006666666666666666)); }
 
 void Sweep(uint32_t* scope) {
   const Level1State& s = Level1;
@@ -95,8 +91,9 @@ void RecordTrail() {
   const TrailPoint p{std::max(s.camX + x, 0), std::max(s.camY + y, 0)};
   // A camera push moves the man on the screen, not in the world: nothing new to plot.
   if (s.trailCount > 0) {
-    const TrailPoint& newest = s.trail[s.trailCount < kTrailCapacity ? s.trailCount - 1
-                                                                    : (s.trailWrite + kTrailCapacity - 1) % kTrailCapacity];
+    const TrailPoint& newest =
+        s.trail[s.trailCount < kTrailCapacity ? s.trailCount - 1
+                                              : (s.trailWrite + kTrailCapacity - 1) % kTrailCapacity];
     if (newest.x == p.x && newest.y == p.y) return;
   }
   if (s.trailCount < kTrailCapacity) {

@@ -1,9 +1,9 @@
 #include "scenes/level1/level1_sprites.h"
 
+#include "core/numeric.h"
 #include "gfxlib/blit.h"
 #include "gfxlib/image_files.h"
 #include "scenes/level1/level1_state.h"
-#include "core/numeric.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ SceneSprite* const kMovingMasks[kMovingMaskCount] = {&Level1.elevator1, &Level1.
 // The word at (column, row) of a picture, or `outside` where the picture has
 // no such pixel.
 uint32_t PixelOr(const Image& image, int64_t column, int64_t row, uint32_t outside) {
-  if (!HasWordPixels(image) || column < 0 || row < 0 || column >= image.width || row >= image.height)
-    return outside;
+  if (!HasWordPixels(image) || column < 0 || row < 0 || column >= image.width || row >= image.height) return outside;
   return ImageWords(image)[row * image.width + column];
 }
 
@@ -53,8 +52,8 @@ bool InRect(int64_t px, int64_t py, int64_t rx, int64_t ry, int64_t rw, int64_t 
 
 }  // namespace
 
-void InitSceneSprite(SceneSprite* sprite, const char* file, int32_t frameWidth, int32_t frameHeight,
-                     int32_t frameCount, int32_t hasMask) {
+void InitSceneSprite(SceneSprite* sprite, const char* file, int32_t frameWidth, int32_t frameHeight, int32_t frameCount,
+                     int32_t hasMask) {
   ImageFree(&sprite->image);
   *sprite = SceneSprite{};
   LoadImage(file, &sprite->image);

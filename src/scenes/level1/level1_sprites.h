@@ -36,8 +36,8 @@ enum MovingMask : int32_t {
   kMovingMaskCount
 };
 
-void InitSceneSprite(SceneSprite* sprite, const char* file, int32_t frameWidth, int32_t frameHeight,
-                     int32_t frameCount, int32_t hasMask);
+void InitSceneSprite(SceneSprite* sprite, const char* file, int32_t frameWidth, int32_t frameHeight, int32_t frameCount,
+                     int32_t hasMask);
 void PlaceSceneSprite(SceneSprite* sprite, int32_t x, int32_t y, int32_t frame);
 void DrawSceneSprite(const SceneSprite* sprite, int32_t dx, int32_t dy);
 

@@ -44,8 +44,8 @@ struct TrailPoint {
 
 // The joints as the arm hangs at program start.
 inline constexpr ArmJoint kArmStartJoints[kArmJointCount] = {
-    {0.0f, 1.0f, 0.7853982f, 2.3561945f},       {1.5707964f, -1.0f, 0.0f, 1.5707964f},
-    {0.0f, 1.0f, -0.7853982f, 2.3561945f},      {0.7853982f, -1.0f, 0.0f, 1.5707964f},
+    {0.0f, 1.0f, 0.7853982f, 2.3561945f},        {1.5707964f, -1.0f, 0.0f, 1.5707964f},
+    {0.0f, 1.0f, -0.7853982f, 2.3561945f},       {0.7853982f, -1.0f, 0.0f, 1.5707964f},
     {1.5707964f, 1.0f, -0.7853982f, 2.3561945f},
 };
 
@@ -68,7 +68,7 @@ struct Level1State {
   SceneSprite manClimb;
   int32_t pose = kPoseStand;
   int32_t jumpHeld = 0;
-  int32_t jumpStep = 0;  // 0: not jumping
+  int32_t jumpStep = 0;   // 0: not jumping
   int32_t idleSince = 0;  // frame clock when the player became centred, 0 while steering
   int32_t fallSteps = 0;
   int32_t manHidden = 0;
@@ -99,8 +99,8 @@ struct Level1State {
   int32_t keyTaken = 0;
   int32_t scrapTimer = 0;
   int32_t appleEaten = 0;
-  ArmJoint armJoints[kArmJointCount] = {kArmStartJoints[0], kArmStartJoints[1], kArmStartJoints[2],
-                                        kArmStartJoints[3], kArmStartJoints[4]};  // kept
+  ArmJoint armJoints[kArmJointCount] = {kArmStartJoints[0], kArmStartJoints[1], kArmStartJoints[2], kArmStartJoints[3],
+                                        kArmStartJoints[4]};  // kept
   int32_t armOff = 0;
   int32_t armOffTimer = 0;
   float armSaved[kArmJointCount] = {};  // kept
@@ -115,8 +115,8 @@ struct Level1State {
   // screens, trail and scope
   ScreenSlot screens[kScreenCount];
   TrailPoint trail[kTrailCapacity] = {};  // contents kept
-  int32_t trailCount = 0;   // up to kTrailCapacity
-  int32_t trailWrite = 0;   // once the trail is full: the oldest point, which the next one replaces
+  int32_t trailCount = 0;                 // up to kTrailCapacity
+  int32_t trailWrite = 0;                 // once the trail is full: the oldest point, which the next one replaces
   int32_t trailPos = 0;
   int32_t lastTrailX = -1;  // kept
   int32_t lastTrailY = -1;  // kept

@@ -22,10 +22,9 @@ Level2Images Level2Pictures;
 namespace {
 
 // Level 2's sounds, stopped in this order when the scene ends.
-constexpr SoundId kStopOrder[] = {kSoundElectricity, kSoundBang,     kSoundShield,   kSoundGotgate,
-                                  kSoundBacksnd,     kSoundGotshield, kSoundGateclosing, kSoundGateopenbg,
-                                  kSoundGateopen,    kSoundAirfront, kSoundAirback,  kSoundBounce,
-                                  kSoundEnter};
+constexpr SoundId kStopOrder[] = {
+    kSoundElectricity, kSoundBang,     kSoundShield,   kSoundGotgate, kSoundBacksnd, kSoundGotshield, kSoundGateclosing,
+    kSoundGateopenbg,  kSoundGateopen, kSoundAirfront, kSoundAirback, kSoundBounce,  kSoundEnter};
 
 // The hit shakes the picture: every colour byte doubled (wrapping) or halved.
 void ShakeColours(int k) {

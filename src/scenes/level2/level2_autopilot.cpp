@@ -28,8 +28,8 @@ float WrapPi(float a) {
 }
 
 bool PieceInView(const GatePiece& piece) {
-  return !piece.collected && piece.x >= kScreenMargin && piece.x < 800.0f - kScreenMargin &&
-         piece.y >= kScreenMargin && piece.y < 600.0f - kScreenMargin;
+  return !piece.collected && piece.x >= kScreenMargin && piece.x < 800.0f - kScreenMargin && piece.y >= kScreenMargin &&
+         piece.y < 600.0f - kScreenMargin;
 }
 
 float DistanceToShip(float x, float y) { return std::hypot(x - Level2.shipX, y - Level2.shipY); }

@@ -34,8 +34,7 @@ bool PanoramaUsable(const Image& image) {
 }
 
 bool AlphaUsable(const Image& image) {
-  return image.pixels != nullptr && image.format == 1 && image.width >= kScreenWidth &&
-         image.height >= kScreenHeight;
+  return image.pixels != nullptr && image.format == 1 && image.width >= kScreenWidth && image.height >= kScreenHeight;
 }
 
 // The alpha of screen pixel n: the picture may be wider than the screen.
@@ -71,8 +70,7 @@ void BuildSkyPixels() {
   }
   const uint32_t* panorama = ImageWords(p.background);
   const size_t size = static_cast<size_t>(p.background.width) * p.background.height;
-  for (int n = 0; n < kSphereEntries; ++n)
-    p.skyPixels[n] = p.sphereTable[n] < size ? panorama[p.sphereTable[n]] : 0;
+  for (int n = 0; n < kSphereEntries; ++n) p.skyPixels[n] = p.sphereTable[n] < size ? panorama[p.sphereTable[n]] : 0;
 }
 
 void LoadSpaceBackground() {
@@ -103,8 +101,8 @@ void BuildDisplacementTable() {
   const double theta = Level2.bgTwist;
   const double s = std::sin(theta), c = std::cos(theta);
   for (int g = 0; g < 256; ++g)
-    DisplacementTable[g] = std::abs(SaturatingTrunc(0.75 * g * s)) +
-                           kSphereColumns * std::abs(SaturatingTrunc(0.75 * g * c));
+    DisplacementTable[g] =
+        std::abs(SaturatingTrunc(0.75 * g * s)) + kSphereColumns * std::abs(SaturatingTrunc(0.75 * g * c));
 }
 
 void PlaceBackgroundCentre() {
@@ -282,8 +280,8 @@ void SmearFrame() {
     for (int32_t x = 1; x < kScreenWidth - 1; ++x) {
       uint32_t result = 0;
       for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t sum = ((row[x - 1] >> shift) & 0xFF) + ((row[x + 1] >> shift) & 0xFF) +
-                       ((above[x] >> shift) & 0xFF) + ((below[x] >> shift) & 0xFF);
+        uint32_t sum = ((row[x - 1] >> shift) & 0xFF) + ((row[x + 1] >> shift) & 0xFF) + ((above[x] >> shift) & 0xFF) +
+                       ((below[x] >> shift) & 0xFF);
         result |= (sum / 4) << shift;
       }
       row[x] = result;

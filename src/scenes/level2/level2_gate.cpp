@@ -52,8 +52,7 @@ void DrawPiece(const TriangleShape* shape, const GatePiece& piece, int32_t x, in
 bool PieceComesIntoReach(float x, float y, float vx, float vy) {
   const float step = static_cast<float>(kReachStepMs) * 0.1f;
   for (int32_t t = 0; t <= kReachWaitMs; t += kReachStepMs) {
-    if (x >= kReachMargin && x < 800.0f - kReachMargin && y >= kReachMargin && y < 600.0f - kReachMargin)
-      return true;
+    if (x >= kReachMargin && x < 800.0f - kReachMargin && y >= kReachMargin && y < 600.0f - kReachMargin) return true;
     x = WrapWorld(x + vx * step, kPieceWorldHalfWidth);
     y = WrapWorld(y + vy * step, kPieceWorldHalfHeight);
   }

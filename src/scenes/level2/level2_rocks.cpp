@@ -211,10 +211,18 @@ void DrawLightning(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t kind)
       }
       const int32_t x = static_cast<int32_t>(qx), y = static_cast<int32_t>(qy);
       switch (pass) {
-        case 0: DrawLineBlend(px, py, x, y, &colours.b, 32); break;
-        case 1: DrawLineBlendDotted(px, py, x, y, &colours.a, 32); break;
-        case 2: DrawLineBlend(px, py, x, y, &colours.b, 16); break;
-        default: DrawLineBlendDotted(px, py, x, y, &colours.a, 16); break;
+        case 0:
+          DrawLineBlend(px, py, x, y, &colours.b, 32);
+          break;
+        case 1:
+          DrawLineBlendDotted(px, py, x, y, &colours.a, 32);
+          break;
+        case 2:
+          DrawLineBlend(px, py, x, y, &colours.b, 16);
+          break;
+        default:
+          DrawLineBlendDotted(px, py, x, y, &colours.a, 16);
+          break;
       }
       px = x;
       py = y;

@@ -50,10 +50,9 @@ inline constexpr int kFlashColourSecond = 14;
 // clang-format on
 
 // The shield's five rings, and how far each one's wobble runs ahead.
-inline constexpr RgbColour ShieldColours[5] = {
-    {255, 128, 0}, {255, 0, 0}, {128, 255, 0}, {0, 255, 0}, {0, 255, 128}};
-inline constexpr float kShieldRingOffsets[5] = {0.0f, 3.141592653f / 4, 3.141592653f / 2,
-                                                3.0f * 3.141592653f / 8, 3.141592653f / 2};
+inline constexpr RgbColour ShieldColours[5] = {{255, 128, 0}, {255, 0, 0}, {128, 255, 0}, {0, 255, 0}, {0, 255, 128}};
+inline constexpr float kShieldRingOffsets[5] = {0.0f, 3.141592653f / 4, 3.141592653f / 2, 3.0f * 3.141592653f / 8,
+                                                3.141592653f / 2};
 
 // Per rock kind, the two colours of its arcs: B solid, A dotted.
 struct ArcColourPair {

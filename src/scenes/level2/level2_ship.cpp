@@ -19,8 +19,8 @@ namespace {
 // A flame tip in shape units; a thrust from a wild player position must not
 // overflow it.
 int32_t TipUnits(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min() / 2,
-                                                  std::numeric_limits<int32_t>::max() / 2));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min() / 2, std::numeric_limits<int32_t>::max() / 2));
 }
 
 int64_t FlameLength(float size) {
@@ -83,8 +83,8 @@ float ReduceTurn(float angle) {
 }
 
 int32_t AddSaturated(int32_t a, int64_t b) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void ResetShip() {
@@ -134,10 +134,14 @@ void DrawShip() {
   const float m = 8.0f * s;
   DrawTriangleShape(ShipShape, 8, 8, s * Level2.gateZoom, x, y, Level2.heading);
   // The part of the ship that leaves one edge shows at the opposite one.
-  if (Level2.shipX - m < 0.0f) DrawTriangleShape(ShipShape, 8, 8, s, SaturatingTrunc(Level2.shipX + 800.0f), y, Level2.heading);
-  if (Level2.shipX + m >= 800.0f) DrawTriangleShape(ShipShape, 8, 8, s, SaturatingTrunc(Level2.shipX - 800.0f), y, Level2.heading);
-  if (Level2.shipY - m < 0.0f) DrawTriangleShape(ShipShape, 8, 8, s, x, SaturatingTrunc(Level2.shipY + 600.0f), Level2.heading);
-  if (Level2.shipY + m >= 600.0f) DrawTriangleShape(ShipShape, 8, 8, s, x, SaturatingTrunc(Level2.shipY - 600.0f), Level2.heading);
+  if (Level2.shipX - m < 0.0f)
+    DrawTriangleShape(ShipShape, 8, 8, s, SaturatingTrunc(Level2.shipX + 800.0f), y, Level2.heading);
+  if (Level2.shipX + m >= 800.0f)
+    DrawTriangleShape(ShipShape, 8, 8, s, SaturatingTrunc(Level2.shipX - 800.0f), y, Level2.heading);
+  if (Level2.shipY - m < 0.0f)
+    DrawTriangleShape(ShipShape, 8, 8, s, x, SaturatingTrunc(Level2.shipY + 600.0f), Level2.heading);
+  if (Level2.shipY + m >= 600.0f)
+    DrawTriangleShape(ShipShape, 8, 8, s, x, SaturatingTrunc(Level2.shipY - 600.0f), Level2.heading);
   if (Level2.thrust > 0.0f) DrawRearFlames(x, y);
   if (Level2.thrust < 0.0f) DrawFrontFlames(x, y);
   if (Level2.shieldOn) DrawShield();

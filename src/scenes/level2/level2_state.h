@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <iterator>
 
 #include "core/image.h"
@@ -38,7 +37,7 @@ struct Rock {
   float vy;
   float angle;
   float spin;
-  uint8_t kind;  // 0..9: picture and arc colours
+  uint8_t kind;            // 0..9: picture and arc colours
   int32_t bounceCooldown;  // ms before the shield can throw it back again
 };
 

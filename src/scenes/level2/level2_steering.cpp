@@ -57,9 +57,7 @@ void StartThruster(SoundId playing, SoundId other, float size) {
 }  // namespace
 
 // The sound library takes a byte; a thrust beyond 50 would wrap round.
-uint8_t ThrusterVolume(float size) {
-  return static_cast<uint8_t>(std::clamp(SaturatingTrunc(2.0f * size), 0, 100));
-}
+uint8_t ThrusterVolume(float size) { return static_cast<uint8_t>(std::clamp(SaturatingTrunc(2.0f * size), 0, 100)); }
 
 int32_t SteeringStyle() { return Options.steering; }
 

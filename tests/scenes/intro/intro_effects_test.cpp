@@ -1,8 +1,9 @@
 // The picture effects: trails, colour bands, the reveal, the pinch, and what
 // happens when a picture is missing or smaller than the screen.
+#include "scenes/intro/intro_effects.h"
+
 #include "intro_fixture.h"
 #include "scenes/intro/intro.h"
-#include "scenes/intro/intro_effects.h"
 
 namespace {
 
@@ -10,8 +11,8 @@ using IntroEffectsTest = IntroTest;
 
 TEST_F(IntroEffectsTest, OnlyPureBlackTitlePixelsLetTheTrailShow) {
   TestPicture title = TestPicture::Words(800, 600, 0);
-  title.words[10] = 0x000001;             // as dark as can be, still the title
-  title.words[11] = 0xFF000000u;          // a top byte alone is black
+  title.words[10] = 0x000001;     // as dark as can be, still the title
+  title.words[11] = 0xFF000000u;  // a top byte alone is black
   title.words[12] = Rgb(250, 20, 30);
   IntroImages.introPicture = title.image;
   FillFrame(0xAB000000u | Rgb(200, 100, 50));
@@ -32,10 +33,10 @@ TEST_F(IntroEffectsTest, BandBlendAtTheStageStartsIsIdentityOrAChannelShift) {
     uint32_t out;
   };
   const Case cases[] = {
-      {0, in},                                 // identity
-      {128, 0x5A000000u | Rgb(20, 30, 10)},    // R<-G, G<-B, B<-R
-      {256, 0x5A000000u | Rgb(30, 10, 20)},    // R<-B, G<-R, B<-G
-      {384, in},                               // outside the cycle: nothing
+      {0, in},                               // identity
+      {128, 0x5A000000u | Rgb(20, 30, 10)},  // R<-G, G<-B, B<-R
+      {256, 0x5A000000u | Rgb(30, 10, 20)},  // R<-B, G<-R, B<-G
+      {384, in},                             // outside the cycle: nothing
       {-1, in},
   };
   for (const Case& c : cases) {
@@ -74,7 +75,8 @@ TEST_F(IntroEffectsTest, EveryPixelFollowsTheRulesWhateverItsValue) {
   auto channel = [](uint32_t word, int shift) { return (word >> shift) & 0xFF; };
 
   TestPicture title = TestPicture::Words(797, 600, 0);
-  for (size_t i = 0; i < title.words.size(); ++i) title.words[i] = i % 3 == 0 ? noise(uint32_t(i)) & 0xFF000000u : noise(uint32_t(i));
+  for (size_t i = 0; i < title.words.size(); ++i)
+    title.words[i] = i % 3 == 0 ? noise(uint32_t(i)) & 0xFF000000u : noise(uint32_t(i));
   IntroImages.introPicture = title.image;
   fillNoise();
   std::vector<uint32_t> before(FrameBuffer, FrameBuffer + kScreenPixels);

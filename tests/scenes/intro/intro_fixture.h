@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gfxlib/colour_table.h"
-#include "scenes/intro/intro_state.h"
 #include "core/control_block.h"
 #include "core/random.h"
+#include "gfxlib/colour_table.h"
+#include "scenes/intro/intro_state.h"
 #include "support/scoped_colour_table.h"
 
 // A picture the test owns; the Image only points into it.

@@ -81,7 +81,7 @@ TEST_F(IntroStarsTest, TheStarPictureChoosesTheRowAndTheFrameTheColumn) {
   Intro.starField.lastPass = FrameClock;
   Intro.starField.started = true;
   for (Star& s : Intro.starField.stars) s = Star{-390.0f, -290.0f, -1.0f, 0.0f, FrameClock};  // all at (10, 10)
-  Intro.starField.stars[1] = Star{10.0f, 10.0f, 1.0f, 0.0f, FrameClock};                       // one at (410, 310)
+  Intro.starField.stars[1] = Star{10.0f, 10.0f, 1.0f, 0.0f, FrameClock};                      // one at (410, 310)
   TestPicture colours = TestPicture::Words(800, 600, Rgb(0, 200, 255));
   IntroImages.starColours = colours.image;
   FillFrame(Rgb(40, 40, 40));

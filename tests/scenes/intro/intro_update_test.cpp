@@ -92,10 +92,10 @@ TEST_F(IntroUpdateTest, ChimePhaseCasesAreTriedInOrderEachWithItsOwnDraws) {
     int chimeDraws;
   };
   const Case cases[] = {
-      {"quiet phase", 20000, 0, 2},            // first comparison holds whatever r is
-      {"too early", 0, 0, 3},                   // first and second fail, then the gap draw
-      {"gap too short", 8000, 100, 4},          // the gap condition is drawn only now
-      {"chime", 8000, 500, 5},                  // which chime, then its volume
+      {"quiet phase", 20000, 0, 2},     // first comparison holds whatever r is
+      {"too early", 0, 0, 3},           // first and second fail, then the gap draw
+      {"gap too short", 8000, 100, 4},  // the gap condition is drawn only now
+      {"chime", 8000, 500, 5},          // which chime, then its volume
   };
   for (const Case& c : cases) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {

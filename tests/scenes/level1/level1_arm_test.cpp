@@ -24,7 +24,8 @@ class Level1Arm : public Level1Test {
     double px = 554 - Level1.camX, py = 360 - Level1.camY;
     for (int j = 0; j < kArmJointCount; ++j) {
       const double a = Level1.armJoints[j].angle;
-      const int32_t x1 = static_cast<int32_t>(px + 110 * std::sin(a)), y1 = static_cast<int32_t>(py + 110 * std::cos(a));
+      const int32_t x1 = static_cast<int32_t>(px + 110 * std::sin(a)),
+                    y1 = static_cast<int32_t>(py + 110 * std::cos(a));
       if (j < 4) {
         px = static_cast<int32_t>(x1 + 50 * std::sin(a + 1.5707963265));
         py = static_cast<int32_t>(y1 + 50 * std::cos(a + 1.5707963265));
@@ -90,14 +91,17 @@ TEST_F(Level1Arm, TheKnockNeverLeavesHimInSolid) {
     int ceilingGap;  // free rows between his head and a ceiling; -1 for none
     int wallGap;     // free columns between his body and a wall on each side; -1 for none
   };
-  const Case cases[] = {{"a ceiling right above", 0, -1}, {"a ceiling 5 rows up", 5, -1},
-                        {"walls on both sides", -1, 0},   {"a tight box", 3, 2}};
+  const Case cases[] = {{"a ceiling right above", 0, -1},
+                        {"a ceiling 5 rows up", 5, -1},
+                        {"walls on both sides", -1, 0},
+                        {"a tight box", 3, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (uint32_t seed = 1; seed <= 30; ++seed) {
       mask_.Fill(0, 0, mask_.image.width - 1, mask_.image.height - 1, 0);
       const int manX = hx + 5, manY = hy - 10;
-      if (c.ceilingGap >= 0) mask_.Fill(manX - 30, manY - c.ceilingGap - 20, manX + 50, manY - c.ceilingGap - 1, kMaskSolid);
+      if (c.ceilingGap >= 0)
+        mask_.Fill(manX - 30, manY - c.ceilingGap - 20, manX + 50, manY - c.ceilingGap - 1, kMaskSolid);
       if (c.wallGap >= 0) {
         mask_.Fill(manX - c.wallGap - 10, manY - 40, manX - c.wallGap - 1, manY + 44, kMaskSolid);
         mask_.Fill(manX + 16 + c.wallGap, manY - 40, manX + 16 + c.wallGap + 9, manY + 44, kMaskSolid);
@@ -183,7 +187,7 @@ TEST_F(Level1Arm, TheSwitchOffZoneIsTheBox) {
     float wx, wy;
     bool off;
   };
-  const Case cases[] = {{318, 226, true},   {456, 279, true},     {317.9f, 250, false},
+  const Case cases[] = {{318, 226, true},     {456, 279, true},     {317.9f, 250, false},
                         {456.1f, 250, false}, {400, 225.9f, false}, {400, 279.1f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wx << ", " << c.wy);

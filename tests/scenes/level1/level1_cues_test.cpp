@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "audio/audio_test_support.h"
 #include "audio/sound_list.h"
 #include "audio/sound_table.h"
-#include "audio/audio_test_support.h"
 #include "core/numeric.h"
-#include "scenes/level1/level1_screens.h"
 #include "osc/local_sounds.h"
 #include "scenes/level1/level1_cue_fixture.h"
+#include "scenes/level1/level1_screens.h"
 
 namespace {
 
@@ -17,14 +17,11 @@ TEST(ProximityLevel, FallsAsTheRootOfTheDistanceLeft) {
     float d, radius, factor, level;
   };
   const Case cases[] = {
-      {0, 400, -0.0025f, 1.0f},
-      {200, 400, -0.0025f, 0.70710678f},
-      {400, 400, -0.0025f, 0.0f},   // on the rim: 0, not NaN
-      {401, 400, -0.0025f, 0.0f},
-      {150, 300, -0.0033333334f, 0.70710678f},
+      {0, 400, -0.0025f, 1.0f},         {200, 400, -0.0025f, 0.70710678f},
+      {400, 400, -0.0025f, 0.0f},  // on the rim: 0, not NaN
+      {401, 400, -0.0025f, 0.0f},       {150, 300, -0.0033333334f, 0.70710678f},
       {300, 300, -0.0033333334f, 0.0f},  // 300 * 0.0033333334 is a hair above 1
-      {-1, 300, -0.0033333334f, 0.0f},
-      {NAN, 300, -0.0033333334f, 0.0f},
+      {-1, 300, -0.0033333334f, 0.0f},  {NAN, 300, -0.0033333334f, 0.0f},
   };
   for (const Case& c : cases) {
     float level = ProximityLevel(c.d, c.radius, c.factor);
@@ -125,7 +122,7 @@ TEST_F(CuesTest, TheCaveBeginsAtWorldRow968BetweenColumns1697And2048) {
     float wx, wy;
     int32_t inCave;
   };
-  const Case cases[] = {{1800, 968, 1}, {1800, 967.9f, 0}, {1697, 1200, 1}, {1696.9f, 1200, 0},
+  const Case cases[] = {{1800, 968, 1},  {1800, 967.9f, 0},  {1697, 1200, 1}, {1696.9f, 1200, 0},
                         {2048, 1200, 1}, {2048.5f, 1200, 0}, {600, 1300, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wx << "," << c.wy);
@@ -175,9 +172,12 @@ TEST_F(CuesTest, InKeyboardModeTheLocalLoopsFollowTheCuesThroughTheMixer) {
     float factor;
     int16_t level;
   };
-  const Loop loops[] = {{kSoundNoise, "noise", 100, 1000},          {kSoundOscsound, "oscisound", 20, 3000},
-                        {kSoundEscalator, "escalatorsound", 70, 700}, {kSoundElevator, "elevatorsound", 50, 1500},
-                        {kSoundElevator2, "elevator2sound", 50, 2500}, {kSoundBgloop, nullptr, 0, 900},
+  const Loop loops[] = {{kSoundNoise, "noise", 100, 1000},
+                        {kSoundOscsound, "oscisound", 20, 3000},
+                        {kSoundEscalator, "escalatorsound", 70, 700},
+                        {kSoundElevator, "elevatorsound", 50, 1500},
+                        {kSoundElevator2, "elevator2sound", 50, 2500},
+                        {kSoundBgloop, nullptr, 0, 900},
                         {kSoundBgcaveloop, nullptr, 0, 1100}};
   SoundBankClear();
   for (const Loop& loop : loops) {

@@ -41,10 +41,11 @@ struct TestWords {
 // Frees every picture the level loaded (Level1Load's, not a test's own).
 inline void FreeLevel1Pictures() {
   Level1Pictures& p = Level1Images;
-  for (Image* image : {&p.levelImage, &p.walkMask, &p.escalators[0], &p.escalators[1], &p.escalators[2], &p.armElbow,
-                       &p.armKnob, &p.armHook, &p.treeFore, &p.windowFore, &p.rocketBody, &p.rocketTop, &p.rocketFire,
-                       &p.screenPictures[0], &p.screenPictures[1], &p.screenPictures[2], &p.screenPictures[3],
-                       &p.screenPictures[4], &p.screenNoise, &p.scope})
+  for (Image* image :
+       {&p.levelImage,        &p.walkMask,          &p.escalators[0],     &p.escalators[1],     &p.escalators[2],
+        &p.armElbow,          &p.armKnob,           &p.armHook,           &p.treeFore,          &p.windowFore,
+        &p.rocketBody,        &p.rocketTop,         &p.rocketFire,        &p.screenPictures[0], &p.screenPictures[1],
+        &p.screenPictures[2], &p.screenPictures[3], &p.screenPictures[4], &p.screenNoise,       &p.scope})
     ImageFree(image);
   Level1State& s = Level1;
   for (SceneSprite* sprite : {&s.elevator1, &s.elevator2, &s.switch1, &s.rope, &s.hatch, &s.switch2, &s.key, &s.scrap,
@@ -87,13 +88,13 @@ class Level1Test : public testing::Test {
 
   std::vector<SceneSprite*> AllSprites() {
     Level1State& s = Level1;
-    return {&s.elevator1, &s.elevator2, &s.switch1, &s.rope, &s.hatch,    &s.switch2, &s.key,
+    return {&s.elevator1, &s.elevator2, &s.switch1, &s.rope,    &s.hatch,    &s.switch2, &s.key,
             &s.scrap,     &s.armSteps,  &s.apple,   &s.manWalk, &s.manStand, &s.manClimb};
   }
 
   // The frame sizes the loader gives each sprite.
   void GiveSpritesTheirFrames() {
-    const Level1File files[] = {kLevel1Elevator, kLevel1Elevator, kLevel1Switch1, kLevel1Rope,   kLevel1Hatch,
+    const Level1File files[] = {kLevel1Elevator, kLevel1Elevator, kLevel1Switch1, kLevel1Rope,     kLevel1Hatch,
                                 kLevel1Switch2,  kLevel1Key,      kLevel1Scrap,   kLevel1ArmSteps, kLevel1Apple,
                                 kLevel1ManWalk,  kLevel1ManStand, kLevel1ManClimb};
     std::vector<SceneSprite*> sprites = AllSprites();
@@ -123,8 +124,8 @@ class Level1Test : public testing::Test {
     const int frames = sprite->frameCount + sprite->hasMask;
     words->Make(sprite->frameWidth, sprite->frameHeight * frames, drawn);
     if (sprite->hasMask != 0)
-      words->Fill(0, sprite->frameHeight * sprite->frameCount, sprite->frameWidth - 1,
-                  sprite->frameHeight * frames - 1, mask);
+      words->Fill(0, sprite->frameHeight * sprite->frameCount, sprite->frameWidth - 1, sprite->frameHeight * frames - 1,
+                  mask);
     sprite->image = words->image;
   }
 

@@ -127,8 +127,8 @@ TEST_F(Level1Frame, TheStartHintBlinksForThreeSeconds) {
     bool shown;
   };
   // startTime 100000 is 100 ms into a 300 ms cycle.
-  const Case cases[] = {{0, true}, {99, true}, {100, false}, {199, false}, {200, true}, {2899, false}, {2900, true},
-                        {2999, true}, {3000, false}, {3100, false}};
+  const Case cases[] = {{0, true},     {99, true},   {100, false}, {199, false},  {200, true},
+                        {2899, false}, {2900, true}, {2999, true}, {3000, false}, {3100, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
     FrameClock = static_cast<uint32_t>(Level1.startTime) + c.after;

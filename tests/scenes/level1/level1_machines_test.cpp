@@ -26,9 +26,9 @@ TEST_F(Level1Machines, AnElevatorStartsOnlyOnItsExactSpot) {
     float wx, wy;
     bool starts;
   };
-  const Case cases[] = {{650, 1189, true},     {630, 1189, true},     {670, 1189, true},  {629.9f, 1189, false},
-                        {670.1f, 1189, false}, {650, 1188.9f, false}, {650, 1188, false}, {650, 1190, false},
-                        {650, 1189.9f, true}};
+  const Case cases[] = {{650, 1189, true},     {630, 1189, true},     {670, 1189, true},
+                        {629.9f, 1189, false}, {670.1f, 1189, false}, {650, 1188.9f, false},
+                        {650, 1188, false},    {650, 1190, false},    {650, 1189.9f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wx << ", " << c.wy);
     ResetLevel1World();
@@ -172,7 +172,8 @@ TEST_F(Level1Machines, HatchAndHeapTakeTheirFinalPlacesAfterAnyHitch) {
   };
   const Case cases[] = {
       {"60 frames a second", std::vector<int32_t>(400, 17)},
-      {"a 50 ms hitch in the middle", [] {
+      {"a 50 ms hitch in the middle",
+       [] {
          std::vector<int32_t> u(200, 10);
          u[30] = 50;
          return u;
@@ -216,7 +217,7 @@ TEST_F(Level1Machines, TheLowerBandDragsHimLeftAQuarterPixelAnUpdate) {
     float wx, wy;
     bool dragged;
   };
-  const Case cases[] = {{398, 838, true},  {1012, 844, true},   {700, 841.5f, true}, {397.9f, 840, false},
+  const Case cases[] = {{398, 838, true},      {1012, 844, true},    {700, 841.5f, true}, {397.9f, 840, false},
                         {1012.1f, 840, false}, {700, 837.9f, false}, {700, 844.1f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wx << ", " << c.wy);

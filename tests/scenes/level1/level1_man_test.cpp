@@ -324,8 +324,8 @@ TEST_F(Level1Man, IdleHeStandsAfterFourSecondsAndFidgetsFromSevenToNine) {
     int pose;
     int frame;
   };
-  const Case cases[] = {{3990, kPoseWalk, 0}, {4010, kPoseStand, 0}, {7050, kPoseStand, 2},
-                        {7200, kPoseStand, 1}, {9500, kPoseStand, 0}};
+  const Case cases[] = {
+      {3990, kPoseWalk, 0}, {4010, kPoseStand, 0}, {7050, kPoseStand, 2}, {7200, kPoseStand, 1}, {9500, kPoseStand, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
     FrameClock = idleFrom + c.after;

@@ -3,7 +3,9 @@
 #include "scenes/level1/level1_cue_fixture.h"
 
 inline bool operator==(const TrailPoint& a, const TrailPoint& b) { return a.x == b.x && a.y == b.y; }
-inline std::ostream& operator<<(std::ostream& out, const TrailPoint& p) { return out << "(" << p.x << "," << p.y << ")"; }
+inline std::ostream& operator<<(std::ostream& out, const TrailPoint& p) {
+  return out << "(" << p.x << "," << p.y << ")";
+}
 
 namespace {
 
@@ -20,8 +22,8 @@ TEST_F(ScopeTest, TheTrailGainsAPointOnlyWhenTheManMovesInTheWorld) {
   Level1.camX = 100;
   Level1.camY = 900;
   struct Step {
-    float x, y;     // screen position
-    int32_t camX;   // a camera push moves both
+    float x, y;    // screen position
+    int32_t camX;  // a camera push moves both
     const char* what;
   };
   const Step steps[] = {
@@ -59,7 +61,8 @@ TEST_F(ScopeTest, AFullTrailReplacesItsOldestPoints) {
   EXPECT_TRUE(Level1.trail[0] == (TrailPoint{10, 20}));
   EXPECT_TRUE(Level1.trail[2] == (TrailPoint{12, 20}));
   EXPECT_TRUE(Level1.trail[3] == (TrailPoint{3, 0})) << "the rest is kept";
-  EXPECT_TRUE(Level1.trail[kTrailCapacity - 1] == (TrailPoint{(kTrailCapacity - 1) % 2048, (kTrailCapacity - 1) / 2048}));
+  EXPECT_TRUE(Level1.trail[kTrailCapacity - 1] ==
+              (TrailPoint{(kTrailCapacity - 1) % 2048, (kTrailCapacity - 1) / 2048}));
   // The same position again is no new point, also across the ring's seam.
   RecordTrail();
   EXPECT_TRUE(Level1.trail[3] == (TrailPoint{3, 0}));
@@ -86,9 +89,9 @@ TEST_F(ScopeTest, TheSweepPlotsAThousandPointsOldestDarkest) {
   Fill({{0, 0}, {1024, 750}, {2047, 1499}});
   DrawScope();
   // A thousand plots go round three points; the last plot of each decides.
-  EXPECT_EQ(ScopePixel(0, 0), 250u << 8);       // k = 999
-  EXPECT_EQ(ScopePixel(79, 69), 249u << 8);     // k = 997
-  EXPECT_EQ(ScopePixel(158, 138), 249u << 8);   // k = 998
+  EXPECT_EQ(ScopePixel(0, 0), 250u << 8);      // k = 999
+  EXPECT_EQ(ScopePixel(79, 69), 249u << 8);    // k = 997
+  EXPECT_EQ(ScopePixel(158, 138), 249u << 8);  // k = 998
   std::vector<Cue> cues = TakeCues();
   ASSERT_EQ(cues.size(), 2000u);
   for (size_t k = 0; k < 6; k += 2) {
@@ -158,9 +161,12 @@ TEST_F(ScopeTest, ReplayMirrorsByTheFlipTablesAndRollsTheRows) {
   EXPECT_EQ(Level1.flipIndex, 1);
   EXPECT_EQ(Level1.trailPos, 0);
   std::vector<Cue> cues = TakeCues();
-  EXPECT_EQ(cues, (std::vector<Cue>{{"oscisound_x", 0.5f}, {"oscisound_y", static_cast<float>(300 * 0.0006666666666666666)}, {"oscisound_x", 0.0f},
+  EXPECT_EQ(cues, (std::vector<Cue>{{"oscisound_x", 0.5f},
+                                    {"oscisound_y", static_cast<float>(300 * 0.0006666666666666666)},
+                                    {"oscisound_x", 0.0f},
                                     {"oscisound_y", static_cast<float>(1499 * 0.0006666666666666666)},
-                                    {"oscisound_x", static_cast<float>(2047 * 0.00048828125)}, {"oscisound_y", 0.0f}}));
+                                    {"oscisound_x", static_cast<float>(2047 * 0.00048828125)},
+                                    {"oscisound_y", 0.0f}}));
 }
 
 TEST_F(ScopeTest, InterferenceLinesPileUpOverTheScopeInGreen) {
@@ -185,7 +191,7 @@ TEST_F(ScopeTest, TheWindowGlowsOnlyInsideItsGlassAndTellsWhetherTheManIsInTheBo
     int32_t camX, camY, armOff, cameraLocked;
     float manX, manY;
     bool glows;
-    int32_t left;      // of the glass on the screen
+    int32_t left;  // of the glass on the screen
     int32_t inTheBox;
   };
   const Case cases[] = {

@@ -83,12 +83,8 @@ TEST_F(BackgroundTest, TheWindowFollowsThePlayerAndStaysInsideTheTableForAnyPosi
     int ox, oy;
   } cases[] = {
       {128, 128, 400, 300},  // truncate(128 * 50 / 255) = 25
-      {0, 0, 375, 275},
-      {255, 255, 425, 325},
-      {-128, -128, 349, 249},
-      {510, 510, 475, 375},
-      {1e9f, 1e9f, 609, 425},
-      {-1e9f, std::numeric_limits<float>::quiet_NaN(), 0, 0},
+      {0, 0, 375, 275},     {255, 255, 425, 325},   {-128, -128, 349, 249},
+      {510, 510, 475, 375}, {1e9f, 1e9f, 609, 425}, {-1e9f, std::numeric_limits<float>::quiet_NaN(), 0, 0},
   };
   for (const Case& c : cases) {
     PlayerPosition.x = c.px;
@@ -169,10 +165,10 @@ TEST_F(BackgroundTest, TheBlendWeighsOldAndSkyByTheAlphaAndKeepsTheTopByte) {
   FillFrame(0xAA001000);  // green 16, displaced within the uniform sky
   BlendSpaceBackground();
   auto weigh = [&](int w, int c) { return table_[w * 256 + c]; };
-  EXPECT_EQ(Pixel(0, 0), 0xAA000000u | (weigh(127, 0xC8) << 16) | ((weigh(0, 0x10) + weigh(127, 0x64)) << 8) |
-                             weigh(127, 0x32));
-  EXPECT_EQ(Pixel(1, 0), 0xAA000000u | (weigh(64, 0xC8) << 16) | ((weigh(63, 0x10) + weigh(64, 0x64)) << 8) |
-                             weigh(64, 0x32));
+  EXPECT_EQ(Pixel(0, 0),
+            0xAA000000u | (weigh(127, 0xC8) << 16) | ((weigh(0, 0x10) + weigh(127, 0x64)) << 8) | weigh(127, 0x32));
+  EXPECT_EQ(Pixel(1, 0),
+            0xAA000000u | (weigh(64, 0xC8) << 16) | ((weigh(63, 0x10) + weigh(64, 0x64)) << 8) | weigh(64, 0x32));
   EXPECT_EQ(Pixel(2, 0), 0xAA000000u | (weigh(127, 0x10) << 8)) << "alpha 0 keeps the old picture";
 }
 
@@ -252,7 +248,8 @@ TEST_F(BackgroundTest, TheSkyPassesGiveTheBytesOfThePlainRules) {
     float twist;
     int centreX, centreY;
     float px, py;
-  } cases[] = {{0, 400, 300, 128, 128}, {-1.3f, 500, 400, 255, 255}, {-4.0f, 300, 200, 0, 0}, {-2.5f, 450, 380, 1e9f, 77}};
+  } cases[] = {
+      {0, 400, 300, 128, 128}, {-1.3f, 500, 400, 255, 255}, {-4.0f, 300, 200, 0, 0}, {-2.5f, 450, 380, 1e9f, 77}};
   void (*const passes[][2])() = {{DrawSpaceBackground, PlainDrawSpaceBackground},
                                  {BlendSpaceBackground, PlainBlendSpaceBackground},
                                  {SmearFrame, PlainSmearFrame}};

@@ -123,7 +123,7 @@ TEST_F(GateTest, TheShipEntersOnlyStrictlyInsideTheCentreBox) {
   struct Case {
     float x, y;
     bool enters;
-  } cases[] = {{400, 300, true},  {390, 300, false}, {390.5f, 300, true}, {410, 300, false},
+  } cases[] = {{400, 300, true},       {390, 300, false}, {390.5f, 300, true}, {410, 300, false},
                {409.9f, 309.9f, true}, {400, 290, false}, {400, 310, false}};
   for (const Case& c : cases) {
     OpenGate();

@@ -72,10 +72,10 @@ TEST_F(RocksTest, RocksDriftSpinAndWrapAtTheWorldsEdges) {
     int dt;
     float wantX, wantY;
   } cases[] = {
-      {0, 1024.0f, 0, 0.5f, 10, 0, -1023.5f},      // 1024.5 is past the edge
-      {0, 1023.5f, 0, 0.5f, 10, 0, 1024.0f},       // exactly 1024 stays
+      {0, 1024.0f, 0, 0.5f, 10, 0, -1023.5f},  // 1024.5 is past the edge
+      {0, 1023.5f, 0, 0.5f, 10, 0, 1024.0f},   // exactly 1024 stays
       {-1536, 0, -1, 0, 10, 1535, 0},
-      {0, 0, 1e6f, -1e6f, 1000, 256, -256},         // many worlds in one update
+      {0, 0, 1e6f, -1e6f, 1000, 256, -256},  // many worlds in one update
   };
   for (const Case& c : cases) {
     Place(0, c.x, c.y, c.vx, c.vy);
@@ -169,10 +169,9 @@ TEST_F(RocksTest, ArcsJoinRocksOfOneKindWithinReachWithOneOnTheScreen) {
     int second;  // index of the other rock: same kind as 0 when a multiple of 10
     bool arc;
   } cases[] = {
-      {799, 100, 799 + 449, 100, 10, true},
-      {799, 100, 799 + 450, 100, 10, false},
-      {-1, 100, -300, 100, 10, false},        // both just off the screen
-      {400, 300, 410, 300, 11, false},        // different kinds, however close
+      {799, 100, 799 + 449, 100, 10, true}, {799, 100, 799 + 450, 100, 10, false},
+      {-1, 100, -300, 100, 10, false},  // both just off the screen
+      {400, 300, 410, 300, 11, false},  // different kinds, however close
       {400, 300, 700, 500, 20, true},
   };
   for (const Case& c : cases) {
@@ -243,10 +242,8 @@ TEST_F(RocksTest, MergeAlphaOnlyWithAOneBytePictureOfTheSameSize) {
     TestPicture alpha;
     bool merged;
   } cases[] = {
-      {"fits", TestPicture::Bytes(4, 2, 0x80), true},
-      {"smaller", TestPicture::Bytes(4, 1, 0x80), false},
-      {"other shape", TestPicture::Bytes(2, 4, 0x80), false},
-      {"word pixels", TestPicture::Words(4, 2, 0x80), false},
+      {"fits", TestPicture::Bytes(4, 2, 0x80), true},         {"smaller", TestPicture::Bytes(4, 1, 0x80), false},
+      {"other shape", TestPicture::Bytes(2, 4, 0x80), false}, {"word pixels", TestPicture::Words(4, 2, 0x80), false},
       {"missing", TestPicture::Bytes(0, 0, 0), false},
   };
   for (Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "scenes/level2/level2.h"
-
 #include <string>
 
 #include "core/data_path.h"
@@ -8,6 +6,7 @@
 #include "osc/osc_test_support.h"
 #include "osc/outgoing.h"
 #include "osc/peers.h"
+#include "scenes/level2/level2.h"
 #include "scenes/level2/level2_gate.h"
 #include "scenes/level2/level2_rocks.h"
 
@@ -177,8 +176,8 @@ TEST_F(SceneTest, TheStateLogNamesTheShipTheGateAndEachPiece) {
   std::string line;
   Level2LogState(&line);
   for (const char* key : {"\"shipX\":400", "\"heading\":0", "\"thrust\":0", "\"turnRate\":0", "\"shipScale\":4",
-                          "\"hit\":", "\"shieldOn\":0", "\"bgOrbit\":", "\"bgTwist\":", "\"piece0X\":",
-                          "\"piece3VY\":", "\"piece2Collected\":0", "\"gateSpread\":6", "\"gateZoom\":1"})
+                          "\"hit\":", "\"shieldOn\":0", "\"bgOrbit\":", "\"bgTwist\":", "\"piece0X\":", "\"piece3VY\":",
+                          "\"piece2Collected\":0", "\"gateSpread\":6", "\"gateZoom\":1"})
     EXPECT_NE(line.find(key), std::string::npos) << key << " in " << line;
 }
 

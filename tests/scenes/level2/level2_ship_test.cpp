@@ -32,12 +32,12 @@ TEST_F(ShipTest, MovesAlongItsHeadingAndWrapsOnceAtEachEdge) {
     int dt;
     float wantX, wantY;
   } cases[] = {
-      {400, 300, 0, 10, 10, 400, 295},            // nose up: up the screen
-      {400, 300, 0, -10, 10, 400, 305},           // reverse
-      {400, 300, kPi / 2, 20, 10, 410, 300},      // a quarter turn clockwise: to the right
-      {799, 300, kPi / 2, 20, 10, 9, 300},        // off the right edge, in at the left
-      {400, 2, 0, 20, 10, 400, 592},              // off the top
-      {400, 300, 0, 2e9f, 10, 400, 0},            // many screens in one update still lands on it
+      {400, 300, 0, 10, 10, 400, 295},        // nose up: up the screen
+      {400, 300, 0, -10, 10, 400, 305},       // reverse
+      {400, 300, kPi / 2, 20, 10, 410, 300},  // a quarter turn clockwise: to the right
+      {799, 300, kPi / 2, 20, 10, 9, 300},    // off the right edge, in at the left
+      {400, 2, 0, 20, 10, 400, 592},          // off the top
+      {400, 300, 0, 2e9f, 10, 400, 0},        // many screens in one update still lands on it
   };
   for (const Case& c : cases) {
     Level2.shipX = c.x;
@@ -114,12 +114,12 @@ TEST_F(ShipTest, FlameTipsGrowWithThrustAndTurn) {
     int draws[3];  // r for the three rear (or two front) tips
     int tips[3];
   } cases[] = {
-      {3, 0, {2, 2, 2}, {20, 22, 20}},        // below 4: u = 0
-      {8, 0, {0, 1, 2}, {22, 25, 24}},        // u = 4
-      {8, 0.1f, {0, 0, 0}, {24, 24, 22}},     // a right turn lengthens the rear-left tip by 2
-      {8, -0.04f, {0, 0, 0}, {22, 24, 22}},   // too small a turn to show
-      {-8, 0, {1, 2, 0}, {-2, -3, 0}},        // front: 3 - (r % 3 + u)
-      {-8, 0.1f, {0, 0, 0}, {-1, -3, 0}},     // a right turn moves the front-right tip up
+      {3, 0, {2, 2, 2}, {20, 22, 20}},       // below 4: u = 0
+      {8, 0, {0, 1, 2}, {22, 25, 24}},       // u = 4
+      {8, 0.1f, {0, 0, 0}, {24, 24, 22}},    // a right turn lengthens the rear-left tip by 2
+      {8, -0.04f, {0, 0, 0}, {22, 24, 22}},  // too small a turn to show
+      {-8, 0, {1, 2, 0}, {-2, -3, 0}},       // front: 3 - (r % 3 + u)
+      {-8, 0.1f, {0, 0, 0}, {-1, -3, 0}},    // a right turn moves the front-right tip up
       {-8, -0.15f, {0, 0, 0}, {-4, -1, 0}},
   };
   for (const Case& c : cases) {
@@ -164,12 +164,11 @@ TEST_F(ShipTest, AShipAtAnEdgeShowsAgainAtTheOppositeOne) {
     float x, y;
     bool left, right, top, bottom;  // is hull colour seen near that edge
   } cases[] = {
-      {10, 300, true, true, false, false},    // the copy at 810 shows at the right edge
-      {790, 300, true, true, false, false},   // the copy at -10
-      {32, 300, true, false, false, false},   // 32 - 32 is not below 0: no copy
-      {768, 300, true, true, false, false},   // 768 + 32 reaches 800: a copy at -32
-      {400, 5, false, false, true, true},
-      {5, 5, true, true, true, true},         // edge copies but no corner copy
+      {10, 300, true, true, false, false},                                   // the copy at 810 shows at the right edge
+      {790, 300, true, true, false, false},                                  // the copy at -10
+      {32, 300, true, false, false, false},                                  // 32 - 32 is not below 0: no copy
+      {768, 300, true, true, false, false},                                  // 768 + 32 reaches 800: a copy at -32
+      {400, 5, false, false, true, true},   {5, 5, true, true, true, true},  // edge copies but no corner copy
   };
   for (const Case& c : cases) {
     FillFrame(0);
@@ -198,11 +197,9 @@ TEST_F(ShipTest, ShieldRingsGrowInShrinkOutAndWobble) {
     float phase;
     int ring0;  // radius of ring 0 (offset 0): truncate(10 sin(phase) + c)
   } cases[] = {
-      {500, 10000, 0, 30},           // growing in: 500 * 60 / 1000
-      {999, 1500, 0, 59},
-      {1000, 1500, 0, 30},           // left 500: shrinking
-      {5000, 10000, 0, 60},
-      {5000, 10000, 1.0f, 68},       // wobble: 10 sin 1 = 8.4
+      {500, 10000, 0, 30},                                   // growing in: 500 * 60 / 1000
+      {999, 1500, 0, 59},          {1000, 1500, 0, 30},      // left 500: shrinking
+      {5000, 10000, 0, 60},        {5000, 10000, 1.0f, 68},  // wobble: 10 sin 1 = 8.4
       {5000, 10000, -kPi / 2, 50},
   };
   for (const Case& c : cases) {

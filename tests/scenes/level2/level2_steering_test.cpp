@@ -23,17 +23,17 @@ TEST_F(SteeringTest, RotateAndThrustReadsTheOffsetOutsideTheDeadZone) {
     float turnRate, thrust;
   } cases[] = {
       {128, 128, 0, 0},
-      {120, 136, 0, 0},                             // both just inside the dead zone
-      {119, 128, -9 * kRightAngleRate, 0},          // left turn has no dead-zone offset
-      {137, 128, 1 * kRightAngleRate, 0},           // right turn subtracts it
+      {120, 136, 0, 0},                     // both just inside the dead zone
+      {119, 128, -9 * kRightAngleRate, 0},  // left turn has no dead-zone offset
+      {137, 128, 1 * kRightAngleRate, 0},   // right turn subtracts it
       {255, 128, 119 * kRightAngleRate, 0},
-      {128, 119, 0, 0},                             // 1 / 4 truncates
+      {128, 119, 0, 0},  // 1 / 4 truncates
       {128, 116, 0, 1},
       {128, 0, 0, 30},
-      {128, 137, 0, 0},                             // -1 / 6 truncates
+      {128, 137, 0, 0},  // -1 / 6 truncates
       {128, 142, 0, -1},
       {128, 255, 0, -19},
-      {137.9f, 119.9f, 1 * kRightAngleRate, 0},     // the position is truncated first: 137, 119
+      {137.9f, 119.9f, 1 * kRightAngleRate, 0},  // the position is truncated first: 137, 119
   };
   for (const Case& c : cases) {
     Stand(c.px, c.py);
