@@ -33,6 +33,14 @@ bool DecodeOpened(mpg123_handle* handle, DecodedSound* out) {
   if (mpg123_format(handle, rate, channels, MPG123_ENC_SIGNED_16) != MPG123_OK) return false;
   out->channels = channels;
   out->rate = static_cast<int32_t>(rate);
+  // Without a LAME tag the library only estimates the length from the file's
+  // size, which a cut file shrinks with it; with one, the tag's count stands.
+  long delay = -1;
+  double unused = 0.0;
+  if (mpg123_getstate(handle, MPG123_ENC_DELAY, &delay, &unused) == MPG123_OK && delay >= 0) {
+    const off_t stated = mpg123_length(handle);
+    if (stated > 0) out->statedFrames = static_cast<int64_t>(stated);
+  }
 
   constexpr size_t kChunk = 8192;  // samples per read
   size_t filled = 0;
@@ -48,10 +56,16 @@ bool DecodeOpened(mpg123_handle* handle, DecodedSound* out) {
       long newRate = 0;
       int newChannels = 0;
       mpg123_getformat(handle, &newRate, &newChannels, &encoding);
-      if (newRate != rate || newChannels != channels) return false;
+      if (newRate != rate || newChannels != channels) {
+        out->damaged = true;
+        break;
+      }
       continue;
     }
-    if (result != MPG123_OK) return false;
+    if (result != MPG123_OK) {
+      out->damaged = true;
+      break;
+    }
   }
   // A partial frame at the end would leave the channels misaligned.
   out->samples.resize(out->Frames() * static_cast<size_t>(channels));
@@ -72,4 +86,52 @@ bool DecodeMp3File(const std::string& path, DecodedSound* out) {
   bool ok = mpg123_open(handle, path.c_str()) == MPG123_OK && DecodeOpened(handle, out);
   if (!ok) *out = DecodedSound{};
   return ok;
+}
+
+std::string DecodedSoundShortfall(const DecodedSound& sound) {
+  if (sound.rate <= 0) return "";
+  const auto ms = [&](int64_t frames) { return std::to_string(frames * 1000 / sound.rate); };
+  const int64_t frames = static_cast<int64_t>(sound.Frames());
+  if (sound.damaged) {
+    std::string text = "damaged: decoding fails after " + ms(frames) + " ms";
+    if (sound.statedFrames > 0) text += " of " + ms(sound.statedFrames);
+    return text;
+  }
+  if (sound.statedFrames > frames)
+    return "cut short: it decodes to " + ms(frames) + " of " + ms(sound.statedFrames) + " ms";
+  return "";
+}
+
+namespace {
+
+// MPEG-1, -2 and -2.5 sample rates by the header's version bits (3, 2, 0).
+int32_t FrameRate(int version, int index) {
+  static const int32_t kMpeg1[3] = {44100, 48000, 32000};
+  if (index > 2 || version == 1) return 0;
+  const int32_t rate = kMpeg1[index];
+  return version == 3 ? rate : version == 2 ? rate / 2 : rate / 4;
+}
+
+}  // namespace
+
+Mp3FrameStart ReadMp3FrameStart(const uint8_t* bytes, size_t size) {
+  Mp3FrameStart start;
+  size_t at = 0;
+  // ID3v2: "ID3", version, flags, then a size in four 7-bit bytes; a footer adds 10.
+  if (size >= 10 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') {
+    const size_t tag = (size_t{bytes[6]} & 0x7f) << 21 | (size_t{bytes[7]} & 0x7f) << 14 |
+                       (size_t{bytes[8]} & 0x7f) << 7 | (size_t{bytes[9]} & 0x7f);
+    at = 10 + tag + ((bytes[5] & 0x10) != 0 ? 10 : 0);
+  }
+  if (at + 4 > size) return start;
+  const uint8_t* h = bytes + at;
+  const int version = (h[1] >> 3) & 3;
+  const int layer = (h[1] >> 1) & 3;
+  const int bitrate = h[2] >> 4;
+  const int32_t rate = FrameRate(version, (h[2] >> 2) & 3);
+  if (h[0] != 0xff || (h[1] & 0xe0) != 0xe0 || layer == 0 || bitrate == 0 || bitrate == 15 || rate == 0) return start;
+  start.offset = static_cast<int64_t>(at);
+  start.rate = rate;
+  start.channels = (h[3] >> 6) == 3 ? 1 : 2;
+  return start;
 }

@@ -25,9 +25,16 @@ void SoundLoad(SoundId id, const char* path) {
   if (slot == nullptr) return;
   DecodedSound sound;
   const std::string file = MapDataPath(path);
-  slot->sample = DecodeMp3File(file, &sound) ? MixerLoadSample(sound) : 0;
-  if (slot->sample == 0) {
-    TraceLog("error load sample %s", path);
+  const bool decoded = DecodeMp3File(file, &sound);
+  const std::string shortfall = decoded ? DecodedSoundShortfall(sound) : "";
+  // What a damaged file decodes to past its damage cannot be trusted to be
+  // sound at all; a cut one is whole up to its end and plays.
+  slot->sample = decoded && !sound.damaged ? MixerLoadSample(sound) : 0;
+  if (slot->sample == 0) TraceLog("error load sample %s", path);
+  if (!shortfall.empty()) {
+    TraceLog("SoundLoad: %s %s", path, shortfall.c_str());
+    WarnBadDataFile(file, shortfall + (slot->sample == 0 ? "; the sound stays silent" : ""));
+  } else if (slot->sample == 0) {
     WarnUnreadableDataFile(file);
   }
   slot->looping = 0;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "audio/mixer.h"
@@ -65,6 +68,12 @@ inline bool Silent(const std::vector<int16_t>& stereo) {
   for (int16_t s : stereo)
     if (s != 0) return false;
   return true;
+}
+
+// A file's bytes, for tests that cut or damage a sound.
+inline std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace audio_test

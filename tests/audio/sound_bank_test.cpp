@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "audio/sound_table.h"
@@ -146,6 +147,34 @@ TEST_F(SoundBankTest, UnusableFilesLeaveTheSlotEmptyAndTheGameRunsOn) {
     SoundStop(6);
     EXPECT_EQ(SoundIsLooping(6), 0);
     EXPECT_EQ(MixerSoundingVoices(), 0);
+  }
+}
+
+// A cut sound still plays what it has; a damaged one stays silent. Either is
+// told once, by the file's path, however often it is loaded.
+TEST_F(SoundBankTest, CutOrDamagedFilesAreToldOnceByName) {
+  const std::string tone = ReadFileBytes(kTone);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool plays;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"cut", tone.substr(0, tone.size() / 2), true, "cut short: it decodes to 471 of 1000 ms"},
+      {"damaged", tone.substr(0, 8000) + std::string(4096, '\0') + tone.substr(8000), false,
+       "damaged: decoding fails after 471 ms of 1000; the sound stays silent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = testing::TempDir() + "/mezrin-bank-" + c.name + ".mp3";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    WarningCapture warnings;
+    SoundLoad(6, path.c_str());
+    SoundLoad(6, path.c_str());
+    ASSERT_EQ(warnings.Lines().size(), 1u);
+    EXPECT_EQ(warnings.Lines()[0], "data file " + path + ": " + c.warning);
+    EXPECT_EQ(SoundBank[6].sample != 0, c.plays);
   }
 }
 

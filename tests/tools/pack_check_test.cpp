@@ -113,6 +113,32 @@ TEST(PackCheck, EachBrokenFileFailsAloneWithTheReason) {
        "2048 x 1914, must be 2048 wide"},
       {"missing sound", "sfx/intro/cynel2.mp3", [](const std::string& d) { fs::remove(d + "/sfx/intro/cynel2.mp3"); },
        "missing"},
+      {"half a loop", "sfx/l1/bgloop.mp3",
+       [](const std::string& d) {
+         fs::resize_file(d + "/sfx/l1/bgloop.mp3", fs::file_size(d + "/sfx/l1/bgloop.mp3") / 2);
+       },
+       "cut short: it decodes to 3971 of 8000 ms"},
+      {"garbage over the start", "sfx/l2/bang.mp3",
+       [](const std::string& d) {
+         std::string bytes = ReadAll(d + "/sfx/l2/bang.mp3");
+         bytes.replace(0, 2000, std::string(2000, 'x'));
+         WriteText(d + "/sfx/l2/bang.mp3", bytes);
+       },
+       "does not begin with an MP3 frame"},
+      {"garbage in front", "sfx/l2/shield.mp3",
+       [](const std::string& d) { WriteText(d + "/sfx/l2/shield.mp3", "junk" + ReadAll(d + "/sfx/l2/shield.mp3")); },
+       "does not begin with an MP3 frame"},
+      {"a hole in the middle", "sfx/l1/walk.mp3",
+       [](const std::string& d) {
+         std::string bytes = ReadAll(d + "/sfx/l1/walk.mp3");
+         WriteText(d + "/sfx/l1/walk.mp3", bytes.substr(0, 1500) + std::string(4096, '\0') + bytes.substr(1500));
+       },
+       "damaged: decoding fails after 79 ms of 180"},
+      {"another sound's length", "sfx/l1/land.mp3",
+       [](const std::string& d) {
+         fs::copy_file(d + "/sfx/l1/jump1.mp3", d + "/sfx/l1/land.mp3", fs::copy_options::overwrite_existing);
+       },
+       "15435 frames, must be 13230 (300 ms)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "audio/mp3_decoder.h"
 #include "audio/sound_table.h"
@@ -10,6 +12,7 @@
 #include "gfxlib/image_files.h"
 #include "pack_files.h"
 #include "pack_scenes.h"
+#include "pack_sounds.h"
 
 namespace {
 
@@ -101,6 +104,13 @@ std::string StripLayout(const DataFile& file) {
   return text;
 }
 
+// The pack's sound stored under this file name ("sfx/l1/walk.mp3"), or none.
+const PackSound* PackSoundOf(const std::string& file) {
+  for (int id = 0; id < kPackSoundCount; ++id)
+    if (PackSoundFile(PackSoundTable()[id]) == file) return &PackSoundTable()[id];
+  return nullptr;
+}
+
 CheckResult CheckSoundFile(const std::string& file, const std::string& gamePath);
 
 // foundWidth and foundHeight: the picture's size once it could be read, else -1.
@@ -122,6 +132,16 @@ CheckResult CheckColourTable() {
   return result;
 }
 
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The decoder skips whatever stands before the first frame it recognises, so
+// a file with a damaged start decodes without complaint: its first bytes are
+// looked at here. The length is held to the pack's table to the frame, since
+// the gapless decoder gives back exactly what was made and a loop that is
+// longer or shorter than made no longer joins itself.
 CheckResult CheckSoundFile(const std::string& file, const std::string& gamePath) {
   CheckResult result{file, false, ""};
   const std::string path = MapDataPath(gamePath);
@@ -132,6 +152,19 @@ CheckResult CheckSoundFile(const std::string& file, const std::string& gamePath)
   const long ms = static_cast<long>(decoded.Frames() * 1000 / static_cast<size_t>(decoded.rate));
   result.detail = Format("%ld ms at %ld Hz", ms, decoded.rate);
   if (decoded.channels == 2) result.detail += ", stereo";
+  const std::string bytes = ReadWholeFile(path);
+  const Mp3FrameStart start = ReadMp3FrameStart(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (start.offset < 0) return (result.detail += ", does not begin with an MP3 frame (a damaged start)", result);
+  if (start.rate != kSoundRate) return (result.detail += Format(", must be %ld Hz", kSoundRate, 0), result);
+  const std::string shortfall = DecodedSoundShortfall(decoded);
+  if (!shortfall.empty()) return (result.detail += ", " + shortfall, result);
+  const PackSound* expected = PackSoundOf(file);
+  const long frames = static_cast<long>(decoded.Frames());
+  const long wanted = expected != nullptr ? PackSoundFrames(*expected) : frames;
+  if (frames != wanted)
+    return (result.detail +=
+            Format(", %ld frames, must be %ld", frames, wanted) + Format(" (%ld ms)", wanted * 1000L / kSoundRate, 0),
+            result);
   result.ok = true;
   return result;
 }

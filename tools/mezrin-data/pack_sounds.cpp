@@ -84,12 +84,14 @@ const PackSound* PackSoundTable() {
   return table.data();
 }
 
+int PackSoundFrames(const PackSound& entry) { return SecondsToFrames(entry.seconds + 0.5 / kSoundRate); }
+
 std::string PackSoundFile(const PackSound& entry) {
   return std::string("sfx/") + entry.folder + "/" + entry.name + ".mp3";
 }
 
 Samples RenderPackSound(const PackSound& entry) {
-  const int frames = SecondsToFrames(entry.seconds + 0.5 / kSoundRate);
+  const int frames = PackSoundFrames(entry);
   SoundCanvas canvas;
   canvas.period = entry.looping ? frames : 0;
   canvas.out.assign(static_cast<size_t>(entry.looping ? frames * kLoopPasses : frames), 0.0f);

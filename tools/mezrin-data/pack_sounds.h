@@ -22,6 +22,8 @@ constexpr double kPackSoundPeak = 0.7;
 
 // kPackSoundCount entries; entry i has id i.
 const PackSound* PackSoundTable();
+// The frames the sound is made of, which the pack's file decodes to exactly.
+int PackSoundFrames(const PackSound& entry);
 // "sfx/l1/walk.mp3": below the pack directory.
 std::string PackSoundFile(const PackSound& entry);
 // The finished samples: painted, one loop cut out for a looping sound, edges
