@@ -1,7 +1,5 @@
 #include "scenes/level1/level1.h"
 
-#include <algorithm>
-
 #include "audio/sound_bank.h"
 #include "audio/sound_list.h"
 #include "core/control_block.h"
@@ -10,6 +8,7 @@
 #include "gfxlib/image_files.h"
 #include "osc/outgoing.h"
 #include "scenes/level1/level1_arm.h"
+#include "scenes/level1/level1_camera.h"
 #include "scenes/level1/level1_cues.h"
 #include "scenes/level1/level1_files.h"
 #include "scenes/level1/level1_machines.h"
@@ -25,8 +24,6 @@ namespace {
 
 constexpr SoundId kStopOrder[] = {kSoundBgloop,    kSoundBgcaveloop, kSoundOscsound, kSoundNoise,
                                   kSoundEscalator, kSoundElevator,   kSoundElevator2};
-
-constexpr int32_t kPushTime = 800;
 
 const char* FileName(Level1File file) { return kLevel1Files[file].name; }
 
@@ -57,12 +54,7 @@ const MachineSprite kMachineSprites[] = {
     {&Level1State::apple, kLevel1Apple, kAppleStart},
 };
 
-int32_t Clamped(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
 }  // namespace
-
-int32_t CameraMaxX() { return std::max(0, Level1Images.levelImage.width - kScreenWidth); }
-int32_t CameraMaxY() { return std::max(0, Level1Images.levelImage.height - kScreenHeight); }
 
 void LoadLevel1Images() {
   Level1Pictures& p = Level1Images;
@@ -79,32 +71,10 @@ void LoadLevel1Images() {
 }
 
 void ResetLevel1World() {
-  Level1State& s = Level1;
-  s.camX = 0;
-  s.camY = CameraMaxY();  // the level starts at the bottom
-  s.hScrollTimer = s.vScrollTimer = 0;
-  s.hScrollDir = s.vScrollDir = 0;
-  s.cameraLocked = 0;
-  s.elevator1Active = s.elevator2Active = 0;
-  s.elevator1Timer = s.elevator2Timer = 0;
-  s.switch1On = s.switch2On = 0;
-  s.hatchTimer = 0;
-  s.keyTaken = 0;
-  s.scrapTimer = 0;
-  s.appleEaten = 0;
-  s.armOff = 0;
-  s.armOffTimer = 0;
-  s.armOffShift = 0;
-  s.launchTimer = 0;
-  s.rocketDy = 0;
-  std::copy(std::begin(kMaskEnabledStart), std::end(kMaskEnabledStart), s.maskEnabled);
-  for (ScreenSlot& slot : s.screens) slot = ScreenSlot{};
-  s.trailCount = 0;
-  s.trailPos = 0;
-  s.glitchLines = 0;
-  s.inCave = 0;
-  s.startTime = static_cast<int32_t>(FrameClock);
-  for (const MachineSprite& m : kMachineSprites) Place(&(s.*m.sprite), m.start);
+  static_cast<Level1Run&>(Level1) = Level1Run{};
+  Level1.camY = CameraMaxY();  // the level starts at the bottom
+  Level1.startTime = static_cast<int32_t>(FrameClock);
+  for (const MachineSprite& m : kMachineSprites) Place(&(Level1.*m.sprite), m.start);
 }
 
 void Level1Load() {
@@ -164,71 +134,6 @@ void UpdateLevel1World(int32_t e) {
   TestCave();
   SendScopeLevel();
   StepArm(e);
-}
-
-void UpdateCamera(int32_t elapsed) {
-  Level1State& s = Level1;
-  if (s.cameraLocked != 0) return;
-  float& x = s.manWalk.x;
-  float& y = s.manWalk.y;
-  if (s.hScrollTimer == 0 && x > 672.0f) {
-    s.hScrollDir = 1;
-    s.hScrollTimer = kPushTime;
-  }
-  if (s.hScrollTimer == 0 && x < 128.0f) {
-    s.hScrollDir = 2;
-    s.hScrollTimer = kPushTime;
-  }
-  if (s.vScrollTimer == 0 && y < 64.0f && s.camY != 0) {
-    s.vScrollDir = 1;
-    s.vScrollTimer = kPushTime;
-  }
-  if (s.vScrollTimer == 0 && y > 536.0f) {
-    s.vScrollDir = 2;
-    s.vScrollTimer = kPushTime;
-  }
-  // Half a pixel per millisecond.
-  const int64_t step = elapsed / 2;
-  if (s.hScrollTimer != 0) {
-    if (s.hScrollDir == 1) {
-      if (s.camX + step > CameraMaxX()) {
-        s.camX = CameraMaxX();
-        s.hScrollTimer = 0;
-      } else {
-        s.camX = Clamped(s.camX + step);
-        x -= static_cast<float>(step);
-      }
-    } else if (s.hScrollDir == 2) {
-      if (s.camX - step < 0) {
-        s.camX = 0;
-        s.hScrollTimer = 0;
-      } else {
-        s.camX = Clamped(s.camX - step);
-        x += static_cast<float>(step);
-      }
-    }
-    s.hScrollTimer = Clamped(std::max<int64_t>(int64_t{s.hScrollTimer} - elapsed, 0));
-  }
-  if (s.vScrollTimer != 0) {
-    if (s.vScrollDir == 1) {
-      if (s.camY - step < 0) {
-        s.camY = 0;
-        s.vScrollTimer = 0;
-      } else {
-        s.camY = Clamped(s.camY - step);
-        y += static_cast<float>(step);
-      }
-    } else if (s.vScrollDir == 2) {
-      // At the bottom the push runs out its time without moving.
-      if (s.camY + step > CameraMaxY()) {
-        s.camY = CameraMaxY();
-      } else {
-        s.camY = Clamped(s.camY + step);
-        y -= static_cast<float>(step);
-      }
-    }
-    s.vScrollTimer = Clamped(std::max<int64_t>(int64_t{s.vScrollTimer} - elapsed, 0));
-  }
 }
 
 void Level1LogState(std::string* line) {

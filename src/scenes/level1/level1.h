@@ -1,5 +1,5 @@
 // The Level1 scene's entry points, called by the shell, and the frame's
-// own steps: loading, the reset at each start, the world update, the camera.
+// own steps: loading, the reset at each start, the world update.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,3 @@ void Level1LogState(std::string* line);
 void LoadLevel1Images();
 void ResetLevel1World();
 void UpdateLevel1World(int32_t elapsed);
-void UpdateCamera(int32_t elapsed);
-
-// The camera's range: 0 up to the world's size less the screen's, never below 0.
-int32_t CameraMaxX();
-int32_t CameraMaxY();

@@ -9,7 +9,7 @@
 #include "gfxlib/blit.h"
 #include "gfxlib/lines.h"
 #include "osc/outgoing.h"
-#include "scenes/level1/level1.h"
+#include "scenes/level1/level1_camera.h"
 #include "scenes/level1/level1_state.h"
 
 const float kArmSpeed[5] = {0.00038461538f, 0.00045454546f, 0.00055555557f, 0.00071428571f, 0.001f};

@@ -6,7 +6,7 @@
 #include "core/control_block.h"
 #include "core/numeric.h"
 #include "osc/outgoing.h"
-#include "scenes/level1/level1.h"
+#include "scenes/level1/level1_camera.h"
 #include "scenes/level1/level1_files.h"
 #include "scenes/level1/level1_state.h"
 
@@ -194,12 +194,6 @@ void ResetMan() {
   PlaceSceneSprite(&Level1.manStand, 300 - 9, 450, 0);
   PlaceSceneSprite(&Level1.manClimb, 300, 450, 0);
   Level1.manClimb.offsetY = 0;
-  Level1.pose = kPoseStand;
-  Level1.jumpHeld = 0;
-  Level1.jumpStep = 0;
-  Level1.idleSince = 0;
-  Level1.fallSteps = 0;
-  Level1.manHidden = 0;
 }
 
 void StepMan() {

@@ -20,6 +20,8 @@ constexpr int32_t kCueJump = 67;
 constexpr int32_t kCueLanding = 68;
 
 void InitManSprites();
+// Puts his sprites where a start has him; his pose, jump and fall were reset
+// with the rest of the run by ResetLevel1World.
 void ResetMan();
 void StepMan();
 void UpdateJump(int32_t elapsed);

@@ -1,5 +1,5 @@
-// Level 1's state record and its pictures. Level1Start gives every field its
-// start value except those marked kept, which hold across restarts.
+// Level 1's state record and its pictures. Level1Start gives the run's part
+// its start values; the rest holds across restarts.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +52,10 @@ inline constexpr ArmJoint kArmStartJoints[kArmJointCount] = {
 // The rope waits for the first switch, the steps for the arm's switch-off.
 inline constexpr int32_t kMaskEnabledStart[kMovingMaskCount] = {1, 0, 1, 1, 1, 0};
 
-struct Level1State {
+// What every start of the level gives its start value: one assignment of a
+// fresh record resets it all, so a field added here cannot be forgotten.
+// Only the camera's height and the start time are not known beforehand.
+struct Level1Run {
   // camera: the world position of the screen's top-left pixel
   int32_t camX = 0;
   int32_t camY = 0;
@@ -62,21 +65,61 @@ struct Level1State {
   int32_t vScrollDir = 0;  // 1 pushes up, 2 down
   int32_t cameraLocked = 0;
 
-  // the man; manWalk's x and y are his position in screen pixels
-  SceneSprite manWalk;
-  SceneSprite manStand;
-  SceneSprite manClimb;
+  // the man (his position is manWalk's, below)
   int32_t pose = kPoseStand;
   int32_t jumpHeld = 0;
   int32_t jumpStep = 0;   // 0: not jumping
   int32_t idleSince = 0;  // frame clock when the player became centred, 0 while steering
   int32_t fallSteps = 0;
   int32_t manHidden = 0;
-  int32_t stepCueTime = kNever;   // kept
-  int32_t climbCueTime = kNever;  // kept
-  int32_t stepCueArmed = 0;       // kept
-  int32_t climbDownCueArmed = 0;  // kept
-  int32_t climbUpCueArmed = 0;    // kept
+
+  // machines
+  int32_t elevator1Active = 0;
+  int32_t elevator2Active = 0;
+  int32_t elevator1Timer = 0;
+  int32_t elevator2Timer = 0;
+  int32_t switch1On = 0;
+  int32_t switch2On = 0;
+  int32_t hatchTimer = 0;
+  int32_t keyTaken = 0;
+  int32_t scrapTimer = 0;
+  int32_t appleEaten = 0;
+  int32_t armOff = 0;
+  int32_t armOffTimer = 0;
+  // How far the view really jumped at the switch-off (less than 300 only in
+  // a world too narrow for the whole jump); the same distance takes it back.
+  int32_t armOffShift = 0;
+  int32_t launchTimer = 0;
+  int32_t rocketDy = 0;
+  int32_t maskEnabled[kMovingMaskCount] = {kMaskEnabledStart[0], kMaskEnabledStart[1], kMaskEnabledStart[2],
+                                           kMaskEnabledStart[3], kMaskEnabledStart[4], kMaskEnabledStart[5]};
+
+  // screens, the trail's fill and the scope
+  ScreenSlot screens[kScreenCount];
+  int32_t trailCount = 0;  // up to kTrailCapacity
+  int32_t trailWrite = 0;  // once the trail is full: the oldest point, which the next one replaces
+  int32_t trailPos = 0;
+  int32_t glitchLines = 0;
+
+  // sound and scene
+  int32_t inCave = 0;
+  int32_t startTime = 0;
+};
+
+// The level: a run's part, and what lives across restarts. The sprites hold
+// their pictures, so a start only places them; the cue stamps, the arm's
+// pose, the trail's points and the scope's flip cursor carry on from the
+// last run.
+struct Level1State : Level1Run {
+  // the man; manWalk's x and y are his position in screen pixels
+  SceneSprite manWalk;
+  SceneSprite manStand;
+  SceneSprite manClimb;
+  int32_t stepCueTime = kNever;
+  int32_t climbCueTime = kNever;
+  int32_t stepCueArmed = 0;
+  int32_t climbDownCueArmed = 0;
+  int32_t climbUpCueArmed = 0;
 
   // machines
   SceneSprite elevator1;
@@ -89,43 +132,15 @@ struct Level1State {
   SceneSprite scrap;
   SceneSprite armSteps;
   SceneSprite apple;
-  int32_t elevator1Active = 0;
-  int32_t elevator2Active = 0;
-  int32_t elevator1Timer = 0;
-  int32_t elevator2Timer = 0;
-  int32_t switch1On = 0;
-  int32_t switch2On = 0;
-  int32_t hatchTimer = 0;
-  int32_t keyTaken = 0;
-  int32_t scrapTimer = 0;
-  int32_t appleEaten = 0;
   ArmJoint armJoints[kArmJointCount] = {kArmStartJoints[0], kArmStartJoints[1], kArmStartJoints[2], kArmStartJoints[3],
-                                        kArmStartJoints[4]};  // kept
-  int32_t armOff = 0;
-  int32_t armOffTimer = 0;
-  float armSaved[kArmJointCount] = {};  // kept
-  // How far the view really jumped at the switch-off (less than 300 only in
-  // a world too narrow for the whole jump); the same distance takes it back.
-  int32_t armOffShift = 0;
-  int32_t launchTimer = 0;
-  int32_t rocketDy = 0;
-  int32_t maskEnabled[kMovingMaskCount] = {kMaskEnabledStart[0], kMaskEnabledStart[1], kMaskEnabledStart[2],
-                                           kMaskEnabledStart[3], kMaskEnabledStart[4], kMaskEnabledStart[5]};
+                                        kArmStartJoints[4]};
+  float armSaved[kArmJointCount] = {};
 
-  // screens, trail and scope
-  ScreenSlot screens[kScreenCount];
-  TrailPoint trail[kTrailCapacity] = {};  // contents kept
-  int32_t trailCount = 0;                 // up to kTrailCapacity
-  int32_t trailWrite = 0;                 // once the trail is full: the oldest point, which the next one replaces
-  int32_t trailPos = 0;
-  int32_t lastTrailX = -1;  // kept
-  int32_t lastTrailY = -1;  // kept
-  int32_t flipIndex = 0;    // kept
-  int32_t glitchLines = 0;
-
-  // sound and scene
-  int32_t inCave = 0;
-  int32_t startTime = 0;
+  // the trail's points and the scope
+  TrailPoint trail[kTrailCapacity] = {};
+  int32_t lastTrailX = -1;
+  int32_t lastTrailY = -1;
+  int32_t flipIndex = 0;
 };
 
 struct Level1Pictures {

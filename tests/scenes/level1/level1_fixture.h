@@ -14,6 +14,7 @@
 #include "gfxlib/image_files.h"
 #include "level1_cue_recorder.h"
 #include "scenes/level1/level1.h"
+#include "scenes/level1/level1_camera.h"
 #include "scenes/level1/level1_files.h"
 #include "scenes/level1/level1_man.h"
 #include "scenes/level1/level1_state.h"

@@ -350,6 +350,7 @@ TEST_F(Level1Man, TheFirstFrameShowsHimStandingAtTheStart) {
   Level1.manWalk.image = walk.image;
   PlaceSceneSprite(&Level1.manStand, 0, 0, 2);  // left over from an earlier run
   Level1.pose = kPoseClimb;
+  ResetLevel1World();
   ResetMan();
   Level1Render();
   EXPECT_EQ(FrameBuffer[450 * kScreenWidth + 291], 0x0000FF00u);
