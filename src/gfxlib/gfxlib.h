@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/image.h"
+#include "gfxlib/alpha_images.h"
 #include "gfxlib/blit.h"
 #include "gfxlib/colour_table.h"
 #include "gfxlib/image_files.h"

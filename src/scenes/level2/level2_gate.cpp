@@ -8,6 +8,7 @@
 #include "core/control_block.h"
 #include "core/numeric.h"
 #include "core/random.h"
+#include "gfxlib/alpha_images.h"
 #include "gfxlib/image_files.h"
 #include "gfxlib/triangles.h"
 #include "scenes/level2/level2_files.h"

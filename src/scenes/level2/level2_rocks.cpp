@@ -8,10 +8,9 @@
 #include "audio/sound_list.h"
 #include "core/numeric.h"
 #include "core/random.h"
-#include "core/trace.h"
+#include "gfxlib/alpha_images.h"
 #include "gfxlib/image_files.h"
 #include "gfxlib/lines.h"
-#include "gfxlib/triangles.h"
 #include "scenes/level2/level2_files.h"
 #include "scenes/level2/level2_ship.h"
 #include "scenes/level2/level2_state.h"
@@ -46,18 +45,6 @@ float WrapWorld(float value, float half) {
   value = std::fmod(value + half, size);
   if (value < 0.0f) value += size;
   return value - half;
-}
-
-void MergeAlpha(Image* image, const Image* alpha) {
-  if (!HasWordPixels(*image)) return;
-  if (alpha->pixels == nullptr || alpha->format != 1 || alpha->width != image->width ||
-      alpha->height != image->height) {
-    TraceLog("level 2: an alpha picture of %d x %d does not fit its %d x %d picture; it stays opaque", alpha->width,
-             alpha->height, image->width, image->height);
-    return;
-  }
-  const size_t count = static_cast<size_t>(image->width) * image->height;
-  for (size_t n = 0; n < count; ++n) image->pixels[4 * n + 3] = alpha->pixels[n];
 }
 
 void LoadRockImages() {
@@ -120,27 +107,6 @@ void DrawRocks() {
     DrawRotatedImage(SaturatingTrunc(rock.x), SaturatingTrunc(rock.y), 1.0f, rock.angle,
                      &Level2Pictures.rocks[rock.kind]);
   }
-}
-
-void DrawRotatedImage(int32_t x, int32_t y, float scale, float angle, const Image* image) {
-  if (!HasWordPixels(*image)) return;
-  const int32_t w = image->width, h = image->height;
-  const int32_t halfW = w / 2, halfH = h / 2;
-  const double s = scale;
-  const double left = SaturatingTrunc(-halfW * s), right = SaturatingTrunc((w - halfW) * s);
-  const double top = SaturatingTrunc(-halfH * s), bottom = SaturatingTrunc((h - halfH) * s);
-  const double c = std::cos(static_cast<double>(angle)), sn = std::sin(static_cast<double>(angle));
-  auto corner = [&](double cx, double cy, float u, float v) {
-    return TriangleVertex{1.0f, SaturatingTrunc(cx * c - cy * sn) + x, SaturatingTrunc(cx * sn + cy * c) + y, u, v};
-  };
-  TriangleVertex topLeft = corner(left, top, 0.0f, 0.0f);
-  TriangleVertex topRight = corner(right, top, 1.0f, 0.0f);
-  TriangleVertex bottomLeft = corner(left, bottom, 0.0f, 1.0f);
-  TriangleVertex bottomRight = corner(right, bottom, 1.0f, 1.0f);
-  TexturedTriangle first{&topLeft, &topRight, &bottomLeft, image};
-  TexturedTriangle second{&bottomLeft, &topRight, &bottomRight, image};
-  DrawTexturedTriangle(&first, 1);
-  DrawTexturedTriangle(&second, 1);
 }
 
 void CollideShipWithRocks() {

@@ -4,11 +4,6 @@
 
 #include <cstdint>
 
-#include "core/image.h"
-
-// Puts alpha's bytes into the top byte of image's pixels; only for a
-// one-byte alpha of the image's own size.
-void MergeAlpha(Image* image, const Image* alpha);
 void LoadRockImages();
 void SpawnRock(int32_t i);
 void ResetRocks();
@@ -16,8 +11,6 @@ void MoveRocks(int32_t dt);
 bool RockNearScreen(int32_t i);
 bool RockOnScreen(int32_t i);
 void DrawRocks();
-// The image centred on (x, y), scaled and turned, blended by its top byte.
-void DrawRotatedImage(int32_t x, int32_t y, float scale, float angle, const Image* image);
 void CollideShipWithRocks();
 void DrawArcs();
 void DrawLightning(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t kind);

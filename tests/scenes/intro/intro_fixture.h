@@ -12,43 +12,7 @@
 #include "gfxlib/colour_table.h"
 #include "scenes/intro/intro_state.h"
 #include "support/scoped_colour_table.h"
-
-// A picture the test owns; the Image only points into it.
-struct TestPicture {
-  std::vector<uint32_t> words;
-  std::vector<uint8_t> bytes;
-  Image image;
-
-  static TestPicture Words(int width, int height, uint32_t fill) {
-    TestPicture p;
-    p.words.assign(static_cast<size_t>(width) * height, fill);
-    p.image.format = 2;
-    p.image.width = width;
-    p.image.height = height;
-    p.image.pixels = reinterpret_cast<uint8_t*>(p.words.data());
-    return p;
-  }
-  static TestPicture Bytes(int width, int height, uint8_t fill) {
-    TestPicture p;
-    p.bytes.assign(static_cast<size_t>(width) * height, fill);
-    p.image.format = 1;
-    p.image.width = width;
-    p.image.height = height;
-    p.image.pixels = p.bytes.data();
-    return p;
-  }
-};
-
-// The shape the game's table has: row w scales by w / 127, the rows above 127 brighten.
-inline std::vector<uint8_t> BlendTable() {
-  std::vector<uint8_t> table(kColourTableRows * 256);
-  for (int w = 0; w < 128; ++w)
-    for (int c = 0; c < 256; ++c) table[w * 256 + c] = static_cast<uint8_t>((c * w + 63) / 127);
-  for (int w = 128; w < 256; ++w)
-    for (int c = 0; c < 256; ++c) table[w * 256 + c] = static_cast<uint8_t>(c + (255 - c) * (w - 127) / 128);
-  for (int k = 0; k < 128; ++k) std::memcpy(&table[(256 + k) * 256], &table[(127 - k) * 256], 256);
-  return table;
-}
+#include "support/test_picture.h"
 
 inline uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
 

@@ -19,37 +19,8 @@
 #include "gfxlib/colour_table.h"
 #include "scenes/level2/level2_background.h"
 #include "scenes/level2/level2_state.h"
-
-// A picture the test owns; the Image only points into it.
-struct TestPicture {
-  std::vector<uint32_t> words;
-  std::vector<uint8_t> bytes;
-  Image image;
-
-  static TestPicture Words(int width, int height, uint32_t fill) {
-    TestPicture p;
-    p.words.assign(static_cast<size_t>(width) * height, fill);
-    p.image = Image{2, width, height, reinterpret_cast<uint8_t*>(p.words.data()), nullptr, nullptr};
-    return p;
-  }
-  static TestPicture Bytes(int width, int height, uint8_t fill) {
-    TestPicture p;
-    p.bytes.assign(static_cast<size_t>(width) * height, fill);
-    p.image = Image{1, width, height, p.bytes.data(), nullptr, nullptr};
-    return p;
-  }
-};
-
-// Row w scales by w / 127, as the game's table does.
-inline std::vector<uint8_t> BlendTable() {
-  std::vector<uint8_t> table(kColourTableRows * 256);
-  for (int w = 0; w < 128; ++w)
-    for (int c = 0; c < 256; ++c) table[w * 256 + c] = static_cast<uint8_t>((c * w + 63) / 127);
-  for (int w = 128; w < 256; ++w)
-    for (int c = 0; c < 256; ++c) table[w * 256 + c] = static_cast<uint8_t>(c + (255 - c) * (w - 127) / 128);
-  for (int k = 0; k < 128; ++k) std::memcpy(&table[(256 + k) * 256], &table[(127 - k) * 256], 256);
-  return table;
-}
+#include "support/scoped_colour_table.h"
+#include "support/test_picture.h"
 
 // Sets the generator so that the next NextRandom() gives `value` (0..32767).
 inline void SeedForNext(int value) {

@@ -1,0 +1,41 @@
+#include "gfxlib/alpha_images.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "core/numeric.h"
+#include "core/trace.h"
+#include "gfxlib/triangles.h"
+
+void MergeAlpha(Image* image, const Image* alpha) {
+  if (!HasWordPixels(*image)) return;
+  if (alpha->pixels == nullptr || alpha->format != 1 || alpha->width != image->width ||
+      alpha->height != image->height) {
+    TraceLog("MergeAlpha: an alpha picture of %d x %d does not fit its %d x %d picture; it stays opaque", alpha->width,
+             alpha->height, image->width, image->height);
+    return;
+  }
+  const size_t count = static_cast<size_t>(image->width) * image->height;
+  for (size_t n = 0; n < count; ++n) image->pixels[4 * n + 3] = alpha->pixels[n];
+}
+
+void DrawRotatedImage(int32_t x, int32_t y, float scale, float angle, const Image* image) {
+  if (!HasWordPixels(*image)) return;
+  const int32_t w = image->width, h = image->height;
+  const int32_t halfW = w / 2, halfH = h / 2;
+  const double s = scale;
+  const double left = SaturatingTrunc(-halfW * s), right = SaturatingTrunc((w - halfW) * s);
+  const double top = SaturatingTrunc(-halfH * s), bottom = SaturatingTrunc((h - halfH) * s);
+  const double c = std::cos(static_cast<double>(angle)), sn = std::sin(static_cast<double>(angle));
+  auto corner = [&](double cx, double cy, float u, float v) {
+    return TriangleVertex{1.0f, SaturatingTrunc(cx * c - cy * sn) + x, SaturatingTrunc(cx * sn + cy * c) + y, u, v};
+  };
+  TriangleVertex topLeft = corner(left, top, 0.0f, 0.0f);
+  TriangleVertex topRight = corner(right, top, 1.0f, 0.0f);
+  TriangleVertex bottomLeft = corner(left, bottom, 0.0f, 1.0f);
+  TriangleVertex bottomRight = corner(right, bottom, 1.0f, 1.0f);
+  TexturedTriangle first{&topLeft, &topRight, &bottomLeft, image};
+  TexturedTriangle second{&bottomLeft, &topRight, &bottomRight, image};
+  DrawTexturedTriangle(&first, 1);
+  DrawTexturedTriangle(&second, 1);
+}

@@ -1,0 +1,90 @@
+#include "gfxlib/alpha_images.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "gfx_test_support.h"
+#include "support/test_picture.h"
+
+namespace {
+
+class AlphaImagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitRowOffsets();
+    FillScreen(0);
+  }
+  ScopedColourTable table_{BlendTable()};
+};
+
+TEST_F(AlphaImagesTest, MergeAlphaOnlyWithAOneBytePictureOfTheSameSize) {
+  TestPicture picture = TestPicture::Words(4, 2, 0x00112233);
+  struct Case {
+    const char* what;
+    TestPicture alpha;
+    bool merged;
+  } cases[] = {
+      {"fits", TestPicture::Bytes(4, 2, 0x80), true},         {"smaller", TestPicture::Bytes(4, 1, 0x80), false},
+      {"other shape", TestPicture::Bytes(2, 4, 0x80), false}, {"word pixels", TestPicture::Words(4, 2, 0x80), false},
+      {"missing", TestPicture::Bytes(0, 0, 0), false},
+  };
+  for (Case& c : cases) {
+    picture.words.assign(8, 0x00112233);
+    MergeAlpha(&picture.image, &c.alpha.image);
+    EXPECT_EQ(picture.words[7], c.merged ? 0x80112233u : 0x00112233u) << c.what;
+  }
+  // A picture that failed to load takes no alpha and is not written.
+  TestPicture alpha = TestPicture::Bytes(4, 2, 0x80);
+  Image empty;
+  MergeAlpha(&empty, &alpha.image);
+  EXPECT_EQ(empty.pixels, nullptr);
+}
+
+TEST_F(AlphaImagesTest, TurnedPicturesAreDrawnOnlyFromWordPixels) {
+  TestPicture bytes = TestPicture::Bytes(16, 16, 0xFF);
+  DrawRotatedImage(400, 300, 1.0f, 0.3f, &bytes.image);
+  EXPECT_TRUE(ChangedPixels(0).empty());
+  TestPicture opaque = TestPicture::Words(16, 16, 0xFE204080u);
+  DrawRotatedImage(400, 300, 1.0f, 0.0f, &opaque.image);
+  EXPECT_NE(ScreenAt(400, 300), 0u);
+  EXPECT_EQ(ScreenAt(420, 300), 0u);
+  // A negative scale shows it turned by half a turn, the same size.
+  FillScreen(0);
+  DrawRotatedImage(400, 300, -2.0f, 0.0f, &opaque.image);
+  EXPECT_NE(ScreenAt(385, 300), 0u);
+  EXPECT_EQ(ScreenAt(400, 335), 0u);
+}
+
+// Turned pictures drawn with the rounded table's arithmetic give the bytes
+// of its rows, at every weight, size and clipping.
+TEST_F(AlphaImagesTest, TurnedPicturesGiveTheSameBytesWithTheRoundedTablesArithmetic) {
+  TestPicture picture = TestPicture::Words(37, 23, 0);
+  for (size_t n = 0; n < picture.words.size(); ++n) {
+    uint32_t weight = (n % 5 == 0) ? 0 : (n % 7 == 0) ? 0xFE : static_cast<uint32_t>(n * 97 % 256);
+    picture.words[n] = (weight << 24) | (static_cast<uint32_t>(n * 2654435761u) & 0xFFFFFF);
+  }
+  std::vector<uint8_t> copy(table_.begin(), table_.end());  // the same rows, not known to be rounded
+  std::vector<uint32_t> start(kScreenPixels), want(kScreenPixels);
+  for (int n = 0; n < kScreenPixels; ++n) start[n] = static_cast<uint32_t>(n) * 2246822519u;
+  struct Case {
+    int x, y;
+    float scale, angle;
+  } cases[] = {{400, 300, 1.0f, 0.0f}, {400, 300, 12.5f, 1.1f}, {5, 590, 3.0f, -0.7f}, {790, 10, -2.0f, 2.0f}};
+  for (const Case& c : cases) {
+    ColourTable = copy.data();
+    ASSERT_FALSE(ColourTableIsRounded());
+    std::copy(start.begin(), start.end(), FrameBuffer);
+    DrawRotatedImage(c.x, c.y, c.scale, c.angle, &picture.image);
+    std::copy(FrameBuffer, FrameBuffer + kScreenPixels, want.begin());
+    ColourTable = &table_[0];
+    CheckColourTableRounding();
+    ASSERT_TRUE(ColourTableIsRounded());
+    std::copy(start.begin(), start.end(), FrameBuffer);
+    DrawRotatedImage(c.x, c.y, c.scale, c.angle, &picture.image);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer)) << c.scale << " at " << c.x << "," << c.y;
+  }
+}
+
+}  // namespace
