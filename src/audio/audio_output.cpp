@@ -1,6 +1,5 @@
 #include "audio/audio_output.h"
 
-#include <cstdio>
 #include <string>
 
 #include "audio/mixer.h"
@@ -9,6 +8,7 @@
 #include "core/settings.h"
 #include "core/shell_options.h"
 #include "core/trace.h"
+#include "core/warnings.h"
 
 namespace {
 
@@ -43,12 +43,12 @@ bool AudioStartOutput() {
   if (gStarted) return true;
   gStarted = true;
   std::string error;
-  if (!AudioOpenFile(&error)) std::fprintf(stderr, "mezrin: %s\n", error.c_str());
+  if (!AudioOpenFile(&error)) TellUser("%s", error.c_str());
   // A WAV file follows the game clock, so it rules out a device as well.
   if (Options.headless || gNoSound || !gAudioOut.empty()) return true;
   error = "no audio output in this build";
   gDevice = gDeviceKind != nullptr && gDeviceKind->open(RenderForDevice, &error);
-  if (!gDevice) std::fprintf(stderr, "mezrin: no audio device: SDL said %s; playing silent\n", error.c_str());
+  if (!gDevice) TellUser("no audio device: SDL said %s; playing silent", error.c_str());
   return gDevice;
 }
 
@@ -72,7 +72,7 @@ void AudioShutdown() {
   if (gDevice) gDeviceKind->close();
   gDevice = false;
   if (gWav.file != nullptr && !WavFinish(&gWav)) {
-    std::fprintf(stderr, "mezrin: cannot write sound output %s\n", gAudioOut.c_str());
+    TellUser("cannot write sound output %s", gAudioOut.c_str());
     gFileFailed = true;
   }
   gStarted = false;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -15,21 +16,38 @@ std::set<std::string>& ToldCauses() {
   return told;
 }
 
+// The one way out for every user line. The text is as long as it comes: a
+// path in an error is never cut.
+void TellUserFormatted(const char* format, va_list args) {
+  va_list again;
+  va_copy(again, args);
+  const int size = std::vsnprintf(nullptr, 0, format, again);
+  va_end(again);
+  std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  if (gSink != nullptr) {
+    gSink(text.c_str(), gSinkContext);
+    return;
+  }
+  std::fprintf(stderr, "mezrin: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
 }  // namespace
+
+void TellUser(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  TellUserFormatted(format, args);
+  va_end(args);
+}
 
 void WarnUser(const std::string& cause, const char* format, ...) {
   if (!ToldCauses().insert(cause).second) return;
-  char text[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  TellUserFormatted(format, args);
   va_end(args);
-  if (gSink != nullptr) {
-    gSink(text, gSinkContext);
-  } else {
-    std::fprintf(stderr, "mezrin: %s\n", text);
-    std::fflush(stderr);
-  }
 }
 
 void ForgetWarnings() { ToldCauses().clear(); }

@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "core/settings.h"
 #include "core/trace.h"
+#include "core/warnings.h"
 #include "display/window_fit.h"
 
 namespace {
@@ -152,8 +152,8 @@ class SdlDisplayOutput : public DisplayOutput {
     if (SDL_GetDisplayUsableBounds(displayIndex_, &room) != 0) room = SDL_Rect{0, 0, 0, 0};
     int32_t scale = FittingWindowScale(gScale, width_, height_, room.w, room.h);
     if (scale != gScale)
-      std::fprintf(stderr, "mezrin: a %d x %d window (--scale %d) does not fit the %d x %d desktop; using --scale %d\n",
-                   width_ * gScale, height_ * gScale, gScale, room.w, room.h, scale);
+      TellUser("a %d x %d window (--scale %d) does not fit the %d x %d desktop; using --scale %d", width_ * gScale,
+               height_ * gScale, gScale, room.w, room.h, scale);
     SDL_SetWindowSize(window_, width_ * scale, height_ * scale);
     if (room.w <= 0) {
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex_),

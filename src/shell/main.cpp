@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/shell_options.h"
 #include "core/trace.h"
+#include "core/warnings.h"
 #include "display/display_manager.h"
 #include "display/memory_display.h"
 #include "display/sdl_display.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
       std::printf("mezrin %s\n", MEZRIN_VERSION);
       return 0;
     case kSettingsError:
-      std::fprintf(stderr, "mezrin: %s (see --help)\n", error.c_str());
+      TellUser("%s (see --help)", error.c_str());
       return kUsageError;
     default:
       break;
@@ -64,27 +65,27 @@ int main(int argc, char** argv) {
   if (!Options.timedemo.empty()) Options.headless = true;  // as fast as the machine goes
   bool demo = !Options.playdemo.empty() || !Options.timedemo.empty();
   if (!Options.headless && (Options.realtime || !Options.inputScript.empty())) {
-    std::fprintf(stderr, "mezrin: --realtime and --input need --headless\n");
+    TellUser("--realtime and --input need --headless");
     return kUsageError;
   }
   if (demo && (!Options.inputScript.empty() || Options.realtime)) {
-    std::fprintf(stderr,
-                 "mezrin: a demo is its own input and clock: --playdemo and --timedemo take no --input "
-                 "or --realtime\n");
+    TellUser(
+        "a demo is its own input and clock: --playdemo and --timedemo take no --input "
+        "or --realtime");
     return kUsageError;
   }
   switch (PrepareDemoPlayback(KeyCodeFromName, &error)) {
     case kPlaybackRefused:
-      std::fprintf(stderr, "mezrin: %s\n", error.c_str());
+      TellUser("%s", error.c_str());
       return kUsageError;
     case kPlaybackEmpty:
-      std::fprintf(stderr, "mezrin: %s\n", error.c_str());
+      TellUser("%s", error.c_str());
       return kDamagedDemo;
     default:
       break;
   }
   if (Options.controlMode == kControlInstallation && CheckLinkSettings(OscSettings, &error) != 0) {
-    std::fprintf(stderr, "mezrin: %s\n", error.c_str());
+    TellUser("%s", error.c_str());
     return kUsageError;
   }
   // The seed is fixed before anything runs, so that a recording can name it.
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
   bool ready = StartPassRecord(&error) && AudioOpenFile(&error) &&
                (!Options.headless || StartHeadless(KeyCodeFromName, &error)) && StartInputRecording(&error);
   if (!ready) {
-    std::fprintf(stderr, "mezrin: %s\n", error.c_str());
+    TellUser("%s", error.c_str());
     return kUsageError;
   }
 
@@ -111,14 +112,14 @@ int main(int argc, char** argv) {
     Displays().Clear();
     FinishSdlPlatform();
   } else {
-    std::fprintf(stderr, "mezrin: %s\n", error.c_str());
+    TellUser("%s", error.c_str());
     exitCode = 1;
   }
   FinishInputRecording();
   bool filesWritten = FinishPassRecord() && !AudioFileFailed();
   std::string note = DemoPlaybackNote();
   if (!note.empty()) {
-    std::fprintf(stderr, "mezrin: %s\n", note.c_str());
+    TellUser("%s", note.c_str());
     if (exitCode == 0) exitCode = kDamagedDemo;
   }
   FlushTrace();

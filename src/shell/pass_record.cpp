@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/shell_options.h"
 #include "core/state_log.h"
+#include "core/warnings.h"
 #include "gfxlib/image_writers.h"
 #include "shell/attract.h"
 #include "shell/scene_table.h"
@@ -118,7 +119,7 @@ void RecordPass(uint64_t pass, bool last) {
     if (shot.pass != pass) continue;
     gWritten[i] = true;
     if (!WritePng(shot.path, FrameBuffer, kScreenWidth, kScreenHeight)) {
-      std::fprintf(stderr, "mezrin: cannot write screenshot %s\n", shot.path.c_str());
+      TellUser("cannot write screenshot %s", shot.path.c_str());
       gFailed = true;
     }
   }
@@ -129,15 +130,15 @@ bool FinishPassRecord() {
     bool written = std::fflush(gStateLog) == 0 && std::ferror(gStateLog) == 0;
     if (gStateLog != stdout) written = std::fclose(gStateLog) == 0 && written;
     if (!written) {
-      std::fprintf(stderr, "mezrin: cannot write state log %s\n", Options.logState.c_str());
+      TellUser("cannot write state log %s", Options.logState.c_str());
       gFailed = true;
     }
   }
   gStateLog = nullptr;
   for (size_t i = 0; i < gScreenshots.size(); ++i)
     if (!gWritten[i])
-      std::fprintf(stderr, "mezrin: screenshot %s not written: the run ended before pass %llu\n",
-                   gScreenshots[i].path.c_str(), static_cast<unsigned long long>(gScreenshots[i].pass));
+      TellUser("screenshot %s not written: the run ended before pass %llu", gScreenshots[i].path.c_str(),
+               static_cast<unsigned long long>(gScreenshots[i].pass));
   gScreenshots.clear();
   gWritten.clear();
   return !gFailed;
