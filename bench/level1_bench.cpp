@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/local_cues.h"
 #include "core/control_block.h"
 #include "core/data_path.h"
 #include "core/random.h"
@@ -143,6 +144,7 @@ bool StartLevel(int source) {
     loaded = source;
   }
   Control = ControlBlock{};
+  SetCueSink(&LocalCueSink());
   SeedRandom(1);
   FrameClock = 1000;
   Level1Start();

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/local_cues.h"
 #include "core/control_block.h"
 #include "core/data_path.h"
 #include "core/random.h"
@@ -118,7 +119,7 @@ void StartLevelWithFullTrail(int32_t armOff) {
 void OpenSoundPeer(int port) {
   OscSettings.soundPort = port;
   OscSettings.airJetPort = port;
-  Control.controlMode = kControlInstallation;
+  SetCueSink(&NetworkCueSink());
   ClosePeers();
   OpenPeers();
 }
@@ -259,7 +260,7 @@ bool Screenshots(const std::string& dir) {
   Level1Load();
   SeedRandom(7);
   Level1Start();
-  Control.controlMode = kControlKeyboard;
+  SetCueSink(&LocalCueSink());
   Level1State& s = Level1;
   int32_t camY = 250;
   auto frames = [&](int count) {

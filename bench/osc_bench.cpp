@@ -8,7 +8,6 @@
 
 #include <cstring>
 
-#include "core/control_block.h"
 #include "osc/osc_options.h"
 #include "osc/osc_parser.h"
 #include "osc/outgoing.h"
@@ -50,13 +49,14 @@ void BM_PathScopeFrameOfCues(benchmark::State& state) {
   ::getsockname(sink, reinterpret_cast<sockaddr*>(&local), &length);
   OscSettings.soundPort = ntohs(local.sin_port);
   OscSettings.airJetPort = ntohs(local.sin_port);
-  Control.controlMode = kControlInstallation;
   ClosePeers();
   OpenPeers();
+  const LevelCue scopeX = {"oscisound_x", -1, 0, true}, scopeY = {"oscisound_y", -1, 0, true};
+  const CueSink& peers = NetworkCueSink();
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
-      SendSoundCue("oscisound_x", static_cast<float>(i));
-      SendSoundCue("oscisound_y", static_cast<float>(i));
+      peers.soundCue(scopeX, static_cast<float>(i));
+      peers.soundCue(scopeY, static_cast<float>(i));
     }
     EndPeerFrame();
   }

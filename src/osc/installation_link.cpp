@@ -131,7 +131,7 @@ int PollInstallationLink() {
 void EndInstallationPass() { EndPeerFrame(); }
 
 void StopInstallationLink() {
-  SendAllAirJetsOff();
+  NetworkCueSink().allAirJetsOff();
   if (!FlushPeers()) TraceLog("InstallationLink->Stop: the sound computer's last cues did not all go out");
   LinkListener().Close();
 }

@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/control_block.h"
+#include "core/cue_sink.h"
 #include "core/settings.h"
 #include "core/trace.h"
-#include "osc/local_sounds.h"
 #include "osc/osc_options.h"
 #include "osc/osc_packet.h"
 #include "osc/peers.h"
@@ -35,20 +34,16 @@ UdpBatchSender gSoundLink;
 Peer gAirJets;  // the air-jet controller, which also takes the player events
 Peer gSound;    // the sound computer, set to batch in OpenPeers
 
-// The scope's coordinate stream: the only cues the link may leave out when it
-// cannot keep up, a whole frame's at a time.
-bool IsCoordinateCue(const char* name) {
-  return std::strcmp(name, "oscisound_x") == 0 || std::strcmp(name, "oscisound_y") == 0;
-}
-
 // Whether this pass's coordinate cues go out, decided at the first of them:
 // while the link is behind they would be dropped anyway, so they are not even built.
 enum class CoordinateFate { kUndecided, kSend, kSkip };
 CoordinateFate gCoordinateFate = CoordinateFate::kUndecided;
 int32_t gSkippedCoordinates = 0;
 
-bool SkipCoordinateCue(const char* name) {
-  if (gSound.batchSender == nullptr || !IsCoordinateCue(name)) return false;
+// The scope's coordinate stream is the only one the link may leave out when it
+// cannot keep up, a whole frame's at a time.
+bool SkipCoordinateCue() {
+  if (gSound.batchSender == nullptr) return false;
   if (gCoordinateFate == CoordinateFate::kUndecided)
     gCoordinateFate = gSoundLink.Behind() ? CoordinateFate::kSkip : CoordinateFate::kSend;
   if (gCoordinateFate == CoordinateFate::kSend) return false;
@@ -90,10 +85,10 @@ void SendInt(Peer* peer, const char* prefix, const char* name, int32_t value) {
   Deliver(peer, false);
 }
 
-void SendFloat(Peer* peer, const char* prefix, const char* name, float value) {
+void SendFloat(Peer* peer, const char* prefix, const char* name, float value, bool droppable) {
   if (!StartMessage(peer, prefix, name, ",f")) return;
   WriteFloatArg(&peer->packet, value);
-  Deliver(peer, IsCoordinateCue(name));
+  Deliver(peer, droppable);
 }
 
 void OpenPeer(Peer* peer, int32_t port, const std::string& host, bool typed) {
@@ -107,7 +102,40 @@ void OpenPeer(Peer* peer, int32_t port, const std::string& host, bool typed) {
 
 const char* const kAirJetNames[] = {"pneu1", "pneu2", "pneu3", "pneu4"};
 
+// The sound computer makes the sound itself: the shot the game would play at home is not its business.
+void SendSingleSoundToPeer(const char* name, int32_t value, LocalShot) {
+  SendInt(&gSound, "/mezrin/level1/", name, value);
+}
+
+void SendSoundCueToPeer(const LevelCue& cue, float value) {
+  if (cue.stream && SkipCoordinateCue()) return;
+  SendFloat(&gSound, "/mezrin/level1/", cue.name, value, cue.stream);
+}
+
+void SendPlayerValueToPeer(const char* name, int32_t value) { SendInt(&gAirJets, "/mezrin/player1/", name, value); }
+
+void SendAirJetOnToPeer(int32_t jet) {
+  char name[24];
+  std::snprintf(name, sizeof name, "pneu%lld", static_cast<long long>(jet) + 1);
+  SendInt(&gAirJets, "/mezrin/player1/", name, 1);
+}
+
+bool SendAllAirJetsOffToPeer() {
+  for (const char* name : kAirJetNames) SendInt(&gAirJets, "/mezrin/player1/", name, 0);
+  return true;
+}
+
+// The sound computer plays level 1's background itself; the bank's loops stay silent.
+void NoLoopStart(int32_t, uint8_t) {}
+void NoLoopStop(int32_t) {}
+
+const CueSink kNetworkSink = {
+    SendSingleSoundToPeer, SendSoundCueToPeer, SendPlayerValueToPeer, SendAirJetOnToPeer, SendAllAirJetsOffToPeer,
+    NoLoopStart,           NoLoopStop};
+
 }  // namespace
+
+const CueSink& NetworkCueSink() { return kNetworkSink; }
 
 void OpenPeers() {
   gSound.batchSender = &gSoundLink;
@@ -133,38 +161,6 @@ bool FlushPeers(int32_t timeoutMs) {
 }
 
 UdpBatchSender& SoundPeerLink() { return gSoundLink; }
-
-void SendAirJetOn(int32_t jet) {
-  char name[24];
-  std::snprintf(name, sizeof name, "pneu%lld", static_cast<long long>(jet) + 1);
-  SendInt(&gAirJets, "/mezrin/player1/", name, 1);
-}
-
-void SendAllAirJetsOff() {
-  for (const char* name : kAirJetNames) SendInt(&gAirJets, "/mezrin/player1/", name, 0);
-}
-
-void SendPlayerValue(const char* name, int32_t value) {
-  if (Control.controlMode != kControlInstallation) return;
-  SendInt(&gAirJets, "/mezrin/player1/", name, value);
-}
-
-void SendSingleSound(const char* name, int32_t value) {
-  if (Control.controlMode != kControlInstallation) {
-    PlayLocalSingleSound(name, value);
-    return;
-  }
-  SendInt(&gSound, "/mezrin/level1/", name, value);
-}
-
-void SendSoundCue(const char* name, float value) {
-  if (Control.controlMode != kControlInstallation) {
-    SetLocalCueVolume(name, value);
-    return;
-  }
-  if (SkipCoordinateCue(name)) return;
-  SendFloat(&gSound, "/mezrin/level1/", name, value);
-}
 
 void RegisterOscSettings() {
   static const Setting settings[] = {

@@ -1,18 +1,13 @@
-// Outgoing messages to the air-jet peer and the sound computer, and their
-// local fallbacks outside installation mode.
+// The installation's side of the cues: level 1's cues to the sound computer,
+// the air jets and the player events to the air-jet controller.
 #pragma once
 
-#include <cstdint>
+#include "core/cue_sink.h"
 
 void OpenPeers();
-void SendAirJetOn(int32_t jet);
-void SendAllAirJetsOff();
-void SendPlayerValue(const char* name, int32_t value);
-void SendSingleSound(const char* name, int32_t value);
-void SendSoundCue(const char* name, float value);
-
-// Level 1 binds its inCave and appleEaten flags here; until it does, both read as 0.
-void BindLevel1Flags(const int32_t* inCave, const int32_t* appleEaten);
+// The sink the shell chooses in installation mode; the link's stop also
+// switches the jets off through it.
+const CueSink& NetworkCueSink();
 
 // Registers the peer hosts, ports and the listener's settings.
 void RegisterOscSettings();

@@ -16,6 +16,7 @@
 #include "osc/installation_link.h"
 #include "shell/attract.h"
 #include "shell/control_input.h"
+#include "shell/cue_route.h"
 #include "shell/scene_table.h"
 #include "shell/shell_files.h"
 
@@ -58,6 +59,7 @@ void ResetControlBlock() {
   for (int32_t& t : Control.keyTimers) t = -1;
   SeedRandom(Options.seed >= 0 ? static_cast<uint32_t>(Options.seed) : static_cast<uint32_t>(std::time(nullptr)));
   std::memset(FrameBuffer, 0, kScreenPixels * sizeof(uint32_t));
+  SetCueSink(&CueSinkFor(Control.controlMode));
   if (Control.controlMode == kControlInstallation) StartInstallationLink();
   StartAttract();
   gPass = 0;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/control_block.h"
 #include "core/trace.h"
 #include "osc/datagram_batch.h"
 #include "osc/osc_options.h"
@@ -117,16 +116,17 @@ TEST(SoundPeer, OnlyTheCoordinateCuesOfAFrameAreDroppable) {
   LoopbackSocket sound;
   ASSERT_TRUE(sound.ok());
   OscSettings.soundPort = sound.port();
-  Control.controlMode = kControlInstallation;
   ClosePeers();
   OpenPeers();
+  const CueSink& peers = NetworkCueSink();
+  const LevelCue scopeX = {"oscisound_x", -1, 0, true}, scopeY = {"oscisound_y", -1, 0, true}, scope = {"oscisound"};
   const BatchSendStats before = SoundPeerLink().Stats();
   SoundPeerLink().Hold(true);
   for (int frame = 0; frame < 2; ++frame) {
-    SendSingleSound("cave", frame);
-    SendSoundCue("oscisound_x", 0.25f);
-    SendSoundCue("oscisound_y", 0.5f);
-    SendSoundCue("oscisound", 0.75f);
+    peers.singleSound("cave", frame, {});
+    peers.soundCue(scopeX, 0.25f);
+    peers.soundCue(scopeY, 0.5f);
+    peers.soundCue(scope, 0.75f);
     EndPeerFrame();
   }
   SoundPeerLink().Hold(false);
@@ -142,7 +142,6 @@ TEST(SoundPeer, OnlyTheCoordinateCuesOfAFrameAreDroppable) {
   EXPECT_EQ(sound.ReceiveAll(), want);
   ClosePeers();
   OscSettings = OscOptions{};
-  Control.controlMode = kControlKeyboard;
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ TEST(InstallationLink, AFailedStartLeavesPollsAtZero) {
   TraceCapture trace;
   StartInstallationLink();
   EXPECT_EQ(PollInstallationLink(), 0);
-  SendAllAirJetsOff();
+  NetworkCueSink().allAirJetsOff();
   EXPECT_TRUE(trace.Contains("cannot send data -1 \n"));
   StopInstallationLink();
   OscSettings = OscOptions{};

@@ -11,9 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/control_block.h"
 #include "core/trace.h"
-#include "osc/local_sounds.h"
 #include "osc/osc_options.h"
 #include "osc/osc_test_support.h"
 #include "osc/peers.h"
@@ -22,25 +20,9 @@ extern char** environ;
 
 namespace {
 
-struct SoundCall {
-  bool isPlay;
-  SoundId sound;
-  int32_t volume;
-  int32_t other;  // the loop flag of a play, the pan of an attribute change
-  bool operator==(const SoundCall&) const = default;
-};
-
-std::vector<SoundCall> gSoundCalls;
-
-void RecordPlay(SoundId id, uint8_t volume, int loop) { gSoundCalls.push_back({true, id, volume, loop}); }
-void RecordAttributes(SoundId id, int32_t frequency, int32_t volume, int32_t pan) {
-  EXPECT_EQ(frequency, -1) << "a cue never re-tunes its sound";
-  gSoundCalls.push_back({false, id, volume, pan});
-}
-const LocalSoundCalls kRecorder = {RecordPlay, RecordAttributes};
-
-SoundCall Play(SoundId id, int32_t volume) { return {true, id, volume, 0}; }
-SoundCall Volume(SoundId id, int32_t volume) { return {false, id, volume, 0}; }
+// Cues as level 1 names them; the two coordinates are the scope's stream.
+const LevelCue kNoise = {"noise"};
+const LevelCue kScopeX = {"oscisound_x", -1, 0, true};
 
 // The two peers moved to loopback sockets of the test's own.
 class PeersTest : public ::testing::Test {
@@ -49,22 +31,18 @@ class PeersTest : public ::testing::Test {
     ASSERT_TRUE(airJets_.ok() && sound_.ok());
     OscSettings.airJetPort = airJets_.port();
     OscSettings.soundPort = sound_.port();
-    gSoundCalls.clear();
-    SetLocalSoundCalls(&kRecorder);
+    SetCueSink(&NetworkCueSink());
     Reopen(false, false);
   }
   void TearDown() override {
     ClosePeers();
+    SetCueSink(nullptr);
     OscSettings = OscOptions{};
-    SetLocalSoundCalls(nullptr);
-    BindLevel1Flags(nullptr, nullptr);
-    Control.controlMode = kControlKeyboard;
   }
   void Reopen(bool airJetTyped, bool soundTyped) {
     OscSettings.airJetTyped = airJetTyped;
     OscSettings.soundTyped = soundTyped;
     ClosePeers();
-    Control.controlMode = kControlInstallation;
     OpenPeers();
   }
 
@@ -73,7 +51,7 @@ class PeersTest : public ::testing::Test {
 };
 
 TEST_F(PeersTest, AllAirJetsOffIsFourUntypedDatagrams) {
-  SendAllAirJetsOff();
+  EXPECT_TRUE(SendAllAirJetsOff()) << "the controller took the jets' off";
   std::vector<Bytes> got = airJets_.ReceiveAll();
   ASSERT_EQ(got.size(), 4u);
   for (int jet = 0; jet < 4; ++jet) {
@@ -88,7 +66,7 @@ TEST_F(PeersTest, EachOperationAddressesItsPeer) {
   SendAirJetOn(2);
   SendPlayerValue("rumble", 3);
   SendSingleSound("singlesound", 64);
-  SendSoundCue("noise", 0.5f);
+  SendSoundCue(kNoise, 0.5f);
   ASSERT_TRUE(FlushPeers());
   std::vector<Bytes> jets = airJets_.ReceiveAll();
   std::vector<Bytes> sound = sound_.ReceiveAll();
@@ -98,14 +76,13 @@ TEST_F(PeersTest, EachOperationAddressesItsPeer) {
                                   Str("/mezrin/level1/noise") + Float(0.5f)};
   EXPECT_EQ(jets, wantJets);
   EXPECT_EQ(sound, wantSound);
-  EXPECT_TRUE(gSoundCalls.empty()) << "nothing plays locally in installation mode";
 }
 
 TEST_F(PeersTest, TypedPeersAddATypeTagString) {
   Reopen(true, true);
   SendAirJetOn(3);
   SendSingleSound("cave", 1);
-  SendSoundCue("oscisound_x", -2.0f);
+  SendSoundCue(kScopeX, -2.0f);
   ASSERT_TRUE(FlushPeers());
   std::vector<Bytes> wantJets = {Str("/mezrin/player1/pneu4") + Str(",i") + Int(1)};
   std::vector<Bytes> wantSound = {Str("/mezrin/level1/cave") + Str(",i") + Int(1),
@@ -130,94 +107,6 @@ TEST_F(PeersTest, AnAddressThatDoesNotFitIsNotSent) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], Str("/mezrin/level1/" + name) + Int(1));
   EXPECT_TRUE(trace.Contains("OscPacket->WriteAddress: address for '" + longer + "' too long, not sent"));
-}
-
-TEST_F(PeersTest, OutsideInstallationModeNothingIsSent) {
-  Control.controlMode = kControlKeyboard;
-  SendPlayerValue("launch", 1);
-  SendSingleSound("singlesound", 65);
-  SendSoundCue("noise", 0.5f);
-  EXPECT_TRUE(airJets_.ReceiveAll(50).empty());
-  EXPECT_TRUE(sound_.ReceiveAll(50).empty());
-  EXPECT_EQ(gSoundCalls, (std::vector<SoundCall>{Play(14, 10), Volume(28, 50)}));
-}
-
-TEST_F(PeersTest, SingleSoundCodesPlayTheirLocalSounds) {
-  Control.controlMode = kControlMouse;
-  int32_t inCave = 0;
-  int32_t appleEaten = 0;
-  struct Case {
-    int32_t code;
-    int32_t inCave;
-    int32_t appleEaten;
-    std::vector<SoundCall> calls;
-  };
-  const Case cases[] = {
-      {63, 0, 0, {}},
-      {64, 0, 0, {Play(13, 5)}},
-      {64, 1, 0, {Play(40, 10)}},
-      {65, 1, 1, {Play(14, 10)}},
-      {66, 0, 0, {Play(15, 10)}},
-      {67, 0, 0, {Play(16, 50)}},
-      {67, 0, 1, {Play(17, 50)}},
-      {68, 0, 0, {Play(20, 20)}},
-      {69, 0, 0, {Play(18, 65)}},
-      {70, 0, 0, {Play(19, 50)}},
-      {71, 0, 0, {Play(32, 5)}},
-      {72, 0, 0, {Play(23, 24)}},
-      {73, 0, 0, {Play(21, 30)}},
-      {74, 0, 0, {Play(22, 50)}},
-      {75, 0, 0, {Play(33, 50)}},
-      {76, 0, 0, {Play(24, 50)}},
-      {77, 0, 0, {}},
-      {INT32_MIN, 0, 0, {}},
-  };
-  // Unbound flags read as 0.
-  SendSingleSound("singlesound", 64);
-  SendSingleSound("singlesound", 67);
-  EXPECT_EQ(gSoundCalls, (std::vector<SoundCall>{Play(13, 5), Play(16, 50)}));
-
-  BindLevel1Flags(&inCave, &appleEaten);
-  for (const Case& c : cases) {
-    gSoundCalls.clear();
-    inCave = c.inCave;
-    appleEaten = c.appleEaten;
-    SendSingleSound("singlesound", c.code);
-    EXPECT_EQ(gSoundCalls, c.calls) << "code " << c.code;
-  }
-  gSoundCalls.clear();
-  SendSingleSound("cave", 64);
-  SendSingleSound("SingleSound", 64);
-  EXPECT_TRUE(gSoundCalls.empty());
-}
-
-TEST_F(PeersTest, SoundCuesSetTheVolumeOfTheirLoops) {
-  Control.controlMode = kControlJoystick;
-  struct Case {
-    const char* name;
-    float value;
-    std::vector<SoundCall> calls;
-  };
-  const Case cases[] = {
-      {"oscisound", 1.0f, {Volume(25, 20)}},
-      {"noise", 0.5f, {Volume(28, 50)}},
-      {"elevatorsound", 0.99f, {Volume(29, 49)}},
-      {"elevator2sound", 2.0f, {Volume(30, 100)}},
-      {"escalatorsound", -0.5f, {Volume(31, -35)}},
-      // The product is a float: 0.29 x 100 rounds to 29 before it is truncated.
-      {"noise", 0.29f, {Volume(28, 29)}},
-      {"noise", 1e30f, {Volume(28, INT32_MAX)}},
-      {"noise", -INFINITY, {Volume(28, INT32_MIN)}},
-      {"noise", NAN, {Volume(28, 0)}},
-      {"oscisound_x", 1.0f, {}},
-      {"oscisound_y", 1.0f, {}},
-      {"singlesound", 1.0f, {}},
-  };
-  for (const Case& c : cases) {
-    gSoundCalls.clear();
-    SendSoundCue(c.name, c.value);
-    EXPECT_EQ(gSoundCalls, c.calls) << c.name << " " << c.value;
-  }
 }
 
 // A free UDP port: the system picks one and gives it back at once.
@@ -257,7 +146,7 @@ TEST_F(PeersTest, OscdumpReadsTypedCues) {
     usleep(50000);
   }
   SendSingleSound("singlesound", 64);
-  SendSoundCue("noise", 0.5f);
+  SendSoundCue(kNoise, 0.5f);
   SendAirJetOn(1);
   SendPlayerValue("bang", -7);
   FlushPeers();

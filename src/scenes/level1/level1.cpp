@@ -3,10 +3,10 @@
 #include "audio/sound_bank.h"
 #include "audio/sound_list.h"
 #include "core/control_block.h"
+#include "core/cue_sink.h"
 #include "core/numeric.h"
 #include "core/state_log.h"
 #include "gfxlib/image_files.h"
-#include "osc/outgoing.h"
 #include "scenes/level1/level1_arm.h"
 #include "scenes/level1/level1_camera.h"
 #include "scenes/level1/level1_cues.h"
@@ -80,30 +80,24 @@ void ResetLevel1World() {
 void Level1Load() {
   LoadLevel1Images();
   InitManSprites();
-  BindLevel1Flags(&Level1.inCave, &Level1.appleEaten);
 }
 
 void Level1Start() {
   ResetLevel1World();
   ResetMan();
-  if (Control.controlMode == kControlInstallation) {
-    SendSingleSound("mastervolume", 1);
-    return;
-  }
-  SoundPlay(kSoundBgloop, 30, 1);
-  SoundPlay(kSoundBgcaveloop, 0, 1);
-  SoundPlay(kSoundNoise, 0, 1);
-  SoundPlay(kSoundOscsound, 0, 1);
-  SoundPlay(kSoundEscalator, 0, 1);
+  SendSingleSound("mastervolume", 1);
+  StartCueLoop(kSoundBgloop, 30);
+  StartCueLoop(kSoundBgcaveloop, 0);
+  StartCueLoop(kSoundNoise, 0);
+  StartCueLoop(kSoundOscsound, 0);
+  StartCueLoop(kSoundEscalator, 0);
 }
 
 void Level1Stop() {
+  // The sound computer has always been told twice.
   SendSingleSound("mastervolume", 0);
-  if (Control.controlMode == kControlInstallation) {
-    SendSingleSound("mastervolume", 0);
-    return;
-  }
-  for (SoundId id : kStopOrder) SoundStop(id);
+  SendSingleSound("mastervolume", 0);
+  for (SoundId id : kStopOrder) StopCueLoop(id);
 }
 
 void Level1Update(int32_t elapsed) {

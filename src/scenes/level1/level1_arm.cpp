@@ -8,8 +8,8 @@
 #include "core/random.h"
 #include "gfxlib/blit.h"
 #include "gfxlib/lines.h"
-#include "osc/outgoing.h"
 #include "scenes/level1/level1_camera.h"
+#include "scenes/level1/level1_cue_sounds.h"
 #include "scenes/level1/level1_state.h"
 
 const float kArmSpeed[5] = {0.00038461538f, 0.00045454546f, 0.00055555557f, 0.00071428571f, 0.001f};
@@ -67,7 +67,7 @@ void ArmOffTrigger() {
   Level1.armOffTimer = kArmOffTime;
   Level1.armOff = 1;
   Level1.maskEnabled[kMaskArmSteps] = 1;  // the steps are solid from this moment
-  SendSingleSound("singlesound", kCueArmOff);
+  SendSoundCode(kCueArmOff);
   // The jump to the right stays inside the camera's range.
   Level1.armOffShift = std::clamp(CameraMaxX() - Level1.camX, 0, kArmOffView);
   ShiftView(Level1.armOffShift);

@@ -5,8 +5,9 @@
 
 #include "audio/sound_bank.h"
 #include "audio/sound_list.h"
+#include "core/cue_sink.h"
 #include "core/numeric.h"
-#include "osc/outgoing.h"
+#include "scenes/level1/level1_cue_sounds.h"
 #include "scenes/level1/level1_state.h"
 
 namespace {
@@ -27,7 +28,7 @@ float DistanceTo(float x, float y) {
   return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
-void SendElevatorLevel(const char* cue, const SceneSprite& elevator, int32_t riding, float radius, float factor) {
+void SendElevatorLevel(const LevelCue& cue, const SceneSprite& elevator, int32_t riding, float radius, float factor) {
   const float d = DistanceTo(elevator.x, elevator.y);
   SendSoundCue(cue, riding != 0 ? ProximityLevel(d, radius, factor) : 0.0f);
 }
@@ -52,15 +53,15 @@ void SendEscalatorLevel() {
     const double dx = SaturatingTrunc(ManWorldX() - static_cast<float>(404 + 32 * k));
     sum += std::sqrt(dx * dx + dy * dy);
   }
-  SendSoundCue("escalatorsound", EscalatorLevel(static_cast<float>(0.05 * sum)));
+  SendSoundCue(kEscalatorCue, EscalatorLevel(static_cast<float>(0.05 * sum)));
 }
 
 void SendElevator1Level() {
-  SendElevatorLevel("elevatorsound", Level1.elevator1, Level1.elevator1Active, 400.0f, -0.0025f);
+  SendElevatorLevel(kElevator1Cue, Level1.elevator1, Level1.elevator1Active, 400.0f, -0.0025f);
 }
 
 void SendElevator2Level() {
-  SendElevatorLevel("elevator2sound", Level1.elevator2, Level1.elevator2Active, 300.0f, -0.0033333334f);
+  SendElevatorLevel(kElevator2Cue, Level1.elevator2, Level1.elevator2Active, 300.0f, -0.0033333334f);
 }
 
 void TestCave() {
@@ -72,4 +73,4 @@ void TestCave() {
   Level1.inCave = inCave ? 1 : 0;
 }
 
-void SendScopeLevel() { SendSoundCue("oscisound", ProximityLevel(DistanceTo(398.0f, 349.0f), 400.0f, -0.0025f)); }
+void SendScopeLevel() { SendSoundCue(kScopeLevelCue, ProximityLevel(DistanceTo(398.0f, 349.0f), 400.0f, -0.0025f)); }

@@ -2,9 +2,8 @@
 // route (the man carried on the outward half only), then back to the start.
 #include "audio/sound_bank.h"
 #include "audio/sound_list.h"
-#include "core/control_block.h"
+#include "core/cue_sink.h"
 #include "core/numeric.h"
-#include "osc/outgoing.h"
 #include "scenes/level1/level1_machines.h"
 #include "scenes/level1/level1_state.h"
 
@@ -58,7 +57,7 @@ void Park(const Elevator& lift) {
   *lift.active = 0;
   *lift.timer = 0;
   PlaceSceneSprite(lift.sprite, lift.start.x, lift.start.y, 0);
-  if (Control.controlMode != kControlInstallation) SoundStop(lift.loop);
+  StopCueLoop(lift.loop);
 }
 
 float Moved(float position, double speed, int32_t elapsed) {
@@ -74,7 +73,7 @@ void StepElevator(const Elevator& lift, int32_t e) {
       *lift.active = 1;
       *lift.timer = kElevatorRide;
       SendPlayerValue("rumble", 100);
-      if (Control.controlMode != kControlInstallation) SoundPlay(lift.loop, 0, 1);
+      StartCueLoop(lift.loop, 0);
     }
   }
   if (*lift.active == 0) {

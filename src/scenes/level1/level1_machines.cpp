@@ -7,12 +7,10 @@
 
 #include "core/control_block.h"
 #include "gfxlib/blit.h"
-#include "osc/outgoing.h"
+#include "scenes/level1/level1_cue_sounds.h"
 #include "scenes/level1/level1_state.h"
 
 namespace {
-
-void SingleSound(int32_t code) { SendSingleSound("singlesound", code); }
 
 int32_t CountDown(int32_t t, int32_t elapsed) {
   return static_cast<int32_t>(std::max<int64_t>(int64_t{t} - elapsed, 0));
@@ -47,7 +45,7 @@ void StepSwitch1() {
   Level1.switch1On = 1;
   Level1.switch1.frame = 1;
   Level1.maskEnabled[kMaskRope] = 1;  // the rope comes down and can be climbed
-  SingleSound(kCueSwitch1);
+  SendSoundCode(kCueSwitch1);
 }
 
 void StepSwitch2() {
@@ -55,8 +53,8 @@ void StepSwitch2() {
   Level1.hatchTimer = kHatchSlide;
   Level1.switch2On = 1;
   Level1.switch2.frame = 1;
-  SingleSound(kCueSwitch2);
-  SingleSound(kCueCaveDoors);
+  SendSoundCode(kCueSwitch2);
+  SendSoundCode(kCueCaveDoors);
 }
 
 // Whole pixels to the right over six seconds; however long the last update,
@@ -74,8 +72,8 @@ void StepKey() {
   if (!ManTouches(Level1.key)) return;
   Level1.keyTaken = 1;
   Level1.scrapTimer = kScrapDrop;
-  SingleSound(kCueKey);
-  SingleSound(kCueScrapFalls);
+  SendSoundCode(kCueKey);
+  SendSoundCode(kCueScrapFalls);
 }
 
 // Slow at first, fastest at the end; a stall does not leave it hanging.
@@ -96,7 +94,7 @@ void StepEscalatorPush() {
 void StepApple() {
   if (Level1.appleEaten != 0 || !ManTouches(Level1.apple)) return;
   Level1.appleEaten = 1;
-  SingleSound(kCueApple);
+  SendSoundCode(kCueApple);
 }
 
 void DrawEscalators() {

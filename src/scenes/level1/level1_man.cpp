@@ -4,9 +4,10 @@
 #include <cstdlib>
 
 #include "core/control_block.h"
+#include "core/cue_sink.h"
 #include "core/numeric.h"
-#include "osc/outgoing.h"
 #include "scenes/level1/level1_camera.h"
+#include "scenes/level1/level1_cue_sounds.h"
 #include "scenes/level1/level1_files.h"
 #include "scenes/level1/level1_state.h"
 
@@ -31,8 +32,6 @@ constexpr float kWalkDivisor = 192.0f;
 constexpr float kClimbSpeed = 0.75f;
 constexpr uint32_t kFootstepGap = 250;
 constexpr uint32_t kClimbCueGap = 150;
-
-void SingleSound(int32_t code) { SendSingleSound("singlesound", code); }
 
 int32_t Trunc(float value) { return SaturatingTrunc(value); }
 
@@ -68,7 +67,7 @@ void Walk(int32_t dx) {
     man.frame = 7 - stride;
     if (man.frame == 4) {
       if (Level1.stepCueArmed == 0 && grounded && CueDue(Level1.stepCueTime, kFootstepGap)) {
-        SingleSound(kCueFootstep);
+        SendSoundCode(kCueFootstep);
         Level1.stepCueTime = static_cast<int32_t>(FrameClock);
       }
       Level1.stepCueArmed = 1;
@@ -80,7 +79,7 @@ void Walk(int32_t dx) {
     if (man.frame == 0 && grounded) {
       if (Level1.stepCueArmed == 0) {
         if (CueDue(Level1.stepCueTime, kFootstepGap)) {
-          SingleSound(kCueFootstep);
+          SendSoundCode(kCueFootstep);
           Level1.stepCueTime = static_cast<int32_t>(FrameClock);
         }
         Level1.stepCueArmed = 1;
@@ -104,7 +103,7 @@ void Climb(int32_t cue, int32_t* armed) {
   climb.offsetY = Remainder(-int64_t{y}, 24);
   if (climb.frame == 0) {
     if (*armed == 0 && CueDue(Level1.climbCueTime, kClimbCueGap)) {
-      SingleSound(cue);
+      SendSoundCode(cue);
       Level1.climbCueTime = static_cast<int32_t>(FrameClock);
       *armed = 1;
     }
@@ -127,7 +126,7 @@ bool Support() {
     return false;
   }
   if (Level1.fallSteps != 0) {
-    if (Level1.fallSteps > 4) SingleSound(kCueLanding);
+    if (Level1.fallSteps > 4) SendSoundCode(kCueLanding);
     if (Level1.fallSteps > 128) SendPlayerValue("bang", 0);
     Level1.fallSteps = 0;
   }
@@ -150,7 +149,7 @@ bool VerticalInput(int32_t dy) {
     } else if (Level1.jumpHeld == 0) {
       Level1.jumpHeld = 1;
       Level1.jumpStep = 1;
-      SingleSound(kCueJump);
+      SendSoundCode(kCueJump);
     }
   } else if (dy > 0) {
     if (CountRedRow(x, Trunc(man.y + 45.0f), 16) != 0) {

@@ -2,9 +2,10 @@
 #include <algorithm>
 
 #include "core/control_block.h"
+#include "core/cue_sink.h"
 #include "core/random.h"
 #include "gfxlib/blit.h"
-#include "osc/outgoing.h"
+#include "scenes/level1/level1_cue_sounds.h"
 #include "scenes/level1/level1_machines.h"
 #include "scenes/level1/level1_state.h"
 
@@ -21,7 +22,7 @@ void StepRocket(int32_t elapsed) {
       Level1.manHidden = 1;
       Level1.launchTimer = kLaunchTime;
       SendPlayerValue("launch", kLaunchTime);
-      SendSingleSound("singlesound", kCueRocket);
+      SendSoundCode(kCueRocket);
     }
   }
   if (Level1.launchTimer == 0) return;

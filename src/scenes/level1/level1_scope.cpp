@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "core/control_block.h"
+#include "core/cue_sink.h"
 #include "core/numeric.h"
 #include "core/random.h"
 #include "gfxlib/blit.h"
 #include "gfxlib/lines.h"
-#include "osc/outgoing.h"
+#include "scenes/level1/level1_cue_sounds.h"
 
 const uint8_t FlipXTable[64] = {1, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1,
                                 1, 0, 1, 1, 1, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1,
@@ -41,9 +42,9 @@ void ScopeCell(const TrailPoint& p, int32_t* px, int32_t* py) {
   *py = std::clamp(p.y * (kScopeHeight - 1) / kScopeWorldHeight, 0, kScopeHeight - 1);
 }
 
-void SendPointX(const TrailPoint& p) { SendSoundCue("oscisound_x", static_cast<float>(p.x * 0.00048828125)); }
+void SendPointX(const TrailPoint& p) { SendSoundCue(kScopeXCue, static_cast<float>(p.x * 0.00048828125)); }
 
-void SendPointY(const TrailPoint& p) { SendSoundCue("oscisound_y", static_cast<float>(p.y * 0.0006666666666666666)); }
+void SendPointY(const TrailPoint& p) { SendSoundCue(kScopeYCue, static_cast<float>(p.y * 0.0006666666666666666)); }
 
 void Sweep(uint32_t* scope) {
   const Level1State& s = Level1;

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "core/cue_sink.h"
 #include "core/numeric.h"
 #include "core/random.h"
 #include "gfxlib/blit.h"
-#include "osc/outgoing.h"
+#include "scenes/level1/level1_cue_sounds.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void StepScreens(int32_t elapsed) {
     }
     if (slot.timer == 0) ChangePicture(s, i);
   }
-  SendSoundCue("noise", static_cast<float>(noise));
+  SendSoundCue(kNoiseCue, static_cast<float>(noise));
 }
 
 void DrawScreens() {

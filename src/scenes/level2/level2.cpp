@@ -5,10 +5,10 @@
 #include "audio/sound_bank.h"
 #include "audio/sound_list.h"
 #include "core/control_block.h"
+#include "core/cue_sink.h"
 #include "core/random.h"
 #include "core/state_log.h"
 #include "gfxlib/blit.h"
-#include "osc/outgoing.h"
 #include "scenes/level2/level2_background.h"
 #include "scenes/level2/level2_gate.h"
 #include "scenes/level2/level2_rocks.h"
@@ -61,13 +61,12 @@ void DrawBackgroundOrHit() {
   }
 }
 
+// At home there are no jets: their "off" stays owed, and the state log shows it.
 void DriveAirJets() {
-  if (Control.controlMode != kControlInstallation) return;
   if (Level2.hit) {
     SendAirJetOn(JetFor(Level2.pushX, Level2.pushY));
-  } else if (Level2.jetsOffPending) {
+  } else if (Level2.jetsOffPending && SendAllAirJetsOff()) {
     Level2.jetsOffPending = false;
-    SendAllAirJetsOff();
   }
 }
 
@@ -93,10 +92,7 @@ void Level2Stop() {
   for (SoundId id : kStopOrder) SoundStop(id);
   // A restart in the middle of a hit must not leave the jets blowing at the
   // visitor through the next scene.
-  if (Control.controlMode == kControlInstallation && (Level2.hit || Level2.jetsOffPending)) {
-    Level2.jetsOffPending = false;
-    SendAllAirJetsOff();
-  }
+  if ((Level2.hit || Level2.jetsOffPending) && SendAllAirJetsOff()) Level2.jetsOffPending = false;
 }
 
 void Level2Update(int32_t elapsed) {

@@ -49,11 +49,9 @@ class Level1CueTest : public ::testing::Test {
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 170; ++x) ImageWords(Level1Images.screenNoise)[y * 170 + x] = 0xF00000u | uint32_t(y);
     SeedRandom(1234);
-    Control.controlMode = kControlInstallation;
     SentCues().clear();
   }
   void TearDown() override {
-    Control.controlMode = kControlKeyboard;
     // The pictures are the test's: given back, so that no other test frees or keeps them.
     ImageCreate(&Level1Images.scope, 0, 0);
     for (Image& picture : Level1Images.screenPictures) ImageCreate(&picture, 0, 0);

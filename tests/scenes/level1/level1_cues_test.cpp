@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "audio/audio_test_support.h"
+#include "audio/local_cues.h"
 #include "audio/sound_list.h"
 #include "audio/sound_table.h"
 #include "core/numeric.h"
-#include "osc/local_sounds.h"
 #include "scenes/level1/level1_cue_fixture.h"
+#include "scenes/level1/level1_cue_sounds.h"
+#include "scenes/level1/level1_man.h"
 #include "scenes/level1/level1_screens.h"
 
 namespace {
@@ -197,9 +199,18 @@ TEST_F(CuesTest, InKeyboardModeTheLocalLoopsFollowTheCuesThroughTheMixer) {
   for (int i = 0; i < 3; ++i) Level1.screens[i] = {300, 200, 0, 0, i == 0 ? 150 : 5000, i};
   PlaceMan(420, 640);
 
-  // The cues of this update go to the local loops, as outside installation
-  // mode: each plays at trunc(value * factor) of 100.
-  Control.controlMode = kControlKeyboard;
+  // The cues of this update go to the local loops, as at home, and are kept
+  // for the check: each loop plays at trunc(value * factor) of 100.
+  CueSink home = LocalCueSink();
+  home.singleSound = [](const char* name, int32_t value, LocalShot shot) {
+    RecordingCueSink().singleSound(name, value, shot);
+    LocalCueSink().singleSound(name, value, shot);
+  };
+  home.soundCue = [](const LevelCue& cue, float value) {
+    RecordingCueSink().soundCue(cue, value);
+    LocalCueSink().soundCue(cue, value);
+  };
+  SetCueSink(&home);
   SoundSetMasterVolume(100);
   SoundPlay(kSoundBgloop, 30, 1);
   const double oneLoop = MeanLevel() / (900 * 0.30);  // the mixer's gain at the centre
@@ -208,7 +219,6 @@ TEST_F(CuesTest, InKeyboardModeTheLocalLoopsFollowTheCuesThroughTheMixer) {
   SoundPlay(kSoundBgcaveloop, 0, 1);
   RunCueSteps();
   std::vector<Cue> cues = TakeCues();
-  for (const Cue& cue : cues) SetLocalCueVolume(cue.name.c_str(), cue.value);
   double want = 900 * 0.30;  // outside the cave: the level's loop plays on
   int sounding = 0;
   for (const Loop& loop : loops) {
@@ -230,9 +240,118 @@ TEST_F(CuesTest, InKeyboardModeTheLocalLoopsFollowTheCuesThroughTheMixer) {
   Level1.elevator1Active = 0;
   Level1.elevator2Active = 0;
   RunCueSteps();
-  for (const Cue& cue : TakeCues()) SetLocalCueVolume(cue.name.c_str(), cue.value);
   EXPECT_NEAR(MeanLevel() / oneLoop, 1100 * 0.30, 2.0);
+  SetCueSink(&RecordingCueSink());
   SoundBankClear();
+}
+
+struct SoundCall {
+  bool isPlay;
+  SoundId sound;
+  int32_t volume;
+  int32_t other;  // the loop flag of a play, the pan of an attribute change
+  bool operator==(const SoundCall&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SoundCall& c) {
+  return out << (c.isPlay ? "play " : "volume ") << c.sound << " at " << c.volume;
+}
+
+std::vector<SoundCall> gSoundCalls;
+
+void RecordPlay(SoundId id, uint8_t volume, int loop) { gSoundCalls.push_back({true, id, volume, loop}); }
+void RecordAttributes(SoundId id, int32_t frequency, int32_t volume, int32_t pan) {
+  EXPECT_EQ(frequency, -1) << "a cue never re-tunes its sound";
+  gSoundCalls.push_back({false, id, volume, pan});
+}
+void RecordStop(SoundId id) { gSoundCalls.push_back({false, id, -1, 0}); }
+const LocalSoundCalls kRecorder = {RecordPlay, RecordAttributes, RecordStop};
+
+SoundCall Play(SoundId id, int32_t volume) { return {true, id, volume, 0}; }
+SoundCall Volume(SoundId id, int32_t volume) { return {false, id, volume, 0}; }
+
+// At home the level's cues play from the game's own bank: the sounds by their
+// numbers in the bank, as the sound computer's author listed them.
+class HomeSoundsTest : public CuesTest {
+ protected:
+  void SetUp() override {
+    CuesTest::SetUp();
+    gSoundCalls.clear();
+    SetLocalSoundCalls(&kRecorder);
+    SetCueSink(&LocalCueSink());
+  }
+  void TearDown() override {
+    SetCueSink(&RecordingCueSink());
+    SetLocalSoundCalls(nullptr);
+    CuesTest::TearDown();
+  }
+};
+
+TEST_F(HomeSoundsTest, SingleSoundCodesPlayTheirLocalSounds) {
+  struct Case {
+    int32_t code;
+    int32_t inCave;
+    int32_t appleEaten;
+    std::vector<SoundCall> calls;
+  };
+  const Case cases[] = {
+      {63, 0, 0, {}},
+      {64, 0, 0, {Play(13, 5)}},
+      {64, 1, 0, {Play(40, 10)}},
+      {65, 1, 1, {Play(14, 10)}},
+      {66, 0, 0, {Play(15, 10)}},
+      {67, 0, 0, {Play(16, 50)}},
+      {67, 0, 1, {Play(17, 50)}},
+      {68, 0, 0, {Play(20, 20)}},
+      {69, 0, 0, {Play(18, 65)}},
+      {70, 0, 0, {Play(19, 50)}},
+      {71, 0, 0, {Play(32, 5)}},
+      {72, 0, 0, {Play(23, 24)}},
+      {73, 0, 0, {Play(21, 30)}},
+      {74, 0, 0, {Play(22, 50)}},
+      {75, 0, 0, {Play(33, 50)}},
+      {76, 0, 0, {Play(24, 50)}},
+      {77, 0, 0, {}},
+      {INT32_MIN, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    gSoundCalls.clear();
+    Level1.inCave = c.inCave;
+    Level1.appleEaten = c.appleEaten;
+    SendSoundCode(c.code);
+    EXPECT_EQ(gSoundCalls, c.calls) << "code " << c.code;
+  }
+  // Events that are not codes play nothing, whatever their value.
+  gSoundCalls.clear();
+  for (const char* name : {"cave", "inthebox", "mastervolume"}) SendSingleSound(name, kCueFootstep);
+  EXPECT_TRUE(gSoundCalls.empty());
+}
+
+TEST_F(HomeSoundsTest, SoundCuesSetTheVolumeOfTheirLoops) {
+  struct Case {
+    const LevelCue& cue;
+    float value;
+    std::vector<SoundCall> calls;
+  };
+  const Case cases[] = {
+      {kScopeLevelCue, 1.0f, {Volume(25, 20)}},
+      {kNoiseCue, 0.5f, {Volume(28, 50)}},
+      {kElevator1Cue, 0.99f, {Volume(29, 49)}},
+      {kElevator2Cue, 2.0f, {Volume(30, 100)}},
+      {kEscalatorCue, -0.5f, {Volume(31, -35)}},
+      // The product is a float: 0.29 x 100 rounds to 29 before it is truncated.
+      {kNoiseCue, 0.29f, {Volume(28, 29)}},
+      {kNoiseCue, 1e30f, {Volume(28, INT32_MAX)}},
+      {kNoiseCue, -INFINITY, {Volume(28, INT32_MIN)}},
+      {kNoiseCue, NAN, {Volume(28, 0)}},
+      {kScopeXCue, 1.0f, {}},
+      {kScopeYCue, 1.0f, {}},
+  };
+  for (const Case& c : cases) {
+    gSoundCalls.clear();
+    SendSoundCue(c.cue, c.value);
+    EXPECT_EQ(gSoundCalls, c.calls) << c.cue.name << " " << c.value;
+  }
 }
 
 }  // namespace

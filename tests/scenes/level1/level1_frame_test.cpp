@@ -3,6 +3,7 @@
 // level files missing or cut short.
 #include <filesystem>
 
+#include "audio/sound_list.h"
 #include "core/data_path.h"
 #include "gfxlib/image_files.h"
 #include "gfxlib/image_writers.h"
@@ -139,19 +140,27 @@ TEST_F(Level1Frame, TheStartHintBlinksForThreeSeconds) {
   Control.textImage = Image{};
 }
 
-TEST_F(Level1Frame, SoundsAtStartAndStopFollowTheControlMode) {
-  Control.controlMode = kControlInstallation;
+// The sound computer hears the master volume (twice at the stop); the bank's
+// loops are started and stopped for the game's own sound at home.
+TEST_F(Level1Frame, StartAndStopTellTheSoundComputerAndTheLoops) {
+  LoopCalls().clear();
   Level1Start();
   EXPECT_EQ(SentCues(), std::vector<SentCue>{Single("mastervolume", 1)});
+  const std::vector<LoopCall> started = {{true, kSoundBgloop, 30},
+                                         {true, kSoundBgcaveloop, 0},
+                                         {true, kSoundNoise, 0},
+                                         {true, kSoundOscsound, 0},
+                                         {true, kSoundEscalator, 0}};
+  EXPECT_EQ(LoopCalls(), started);
   SentCues().clear();
+  LoopCalls().clear();
   Level1Stop();
   EXPECT_EQ(SentCues(), (std::vector<SentCue>{Single("mastervolume", 0), Single("mastervolume", 0)}));
-  SentCues().clear();
-  Control.controlMode = kControlKeyboard;
-  Level1Start();
-  EXPECT_TRUE(SentCues().empty());
-  Level1Stop();
-  EXPECT_EQ(SentCues(), std::vector<SentCue>{Single("mastervolume", 0)});
+  std::vector<LoopCall> stopped;
+  for (int32_t id :
+       {kSoundBgloop, kSoundBgcaveloop, kSoundOscsound, kSoundNoise, kSoundEscalator, kSoundElevator, kSoundElevator2})
+    stopped.push_back({false, id, 0});
+  EXPECT_EQ(LoopCalls(), stopped);
 }
 
 // Packs the level must survive: every file missing, or every file cut to a

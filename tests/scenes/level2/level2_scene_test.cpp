@@ -1,5 +1,6 @@
 #include <string>
 
+#include "audio/local_cues.h"
 #include "core/data_path.h"
 #include "level2_fixture.h"
 #include "osc/osc_options.h"
@@ -15,6 +16,7 @@ namespace {
 class SceneTest : public Level2Test {
  protected:
   void TearDown() override {
+    SetCueSink(nullptr);
     ClosePeers();
     OscSettings = OscOptions{};
     Level2Test::TearDown();
@@ -23,7 +25,7 @@ class SceneTest : public Level2Test {
   void Installation() {
     ASSERT_TRUE(airJets_.ok());
     OscSettings.airJetPort = airJets_.port();
-    Control.controlMode = kControlInstallation;
+    SetCueSink(&NetworkCueSink());
     ClosePeers();
     OpenPeers();
   }
@@ -64,8 +66,8 @@ TEST_F(SceneTest, AHitBlowsTheJetFromWhereTheRockCame) {
 TEST_F(SceneTest, OutsideTheInstallationAHitSendsNothingAndLeavesTheSwitchOffPending) {
   ASSERT_TRUE(airJets_.ok());
   OscSettings.airJetPort = airJets_.port();
-  Control.controlMode = kControlKeyboard;
-  OpenPeers();
+  OpenPeers();  // open, so that a jet sent by mistake would show
+  SetCueSink(&LocalCueSink());
   StartWithoutPictures();
   Level2.hit = true;
   Level2.hitTimer = 10;
