@@ -21,9 +21,10 @@ namespace {
 
 constexpr int32_t kSweepPoints = 1000;
 constexpr int32_t kTrailRoll = 16;
-// The window: its glass on the screen, and where it is while the camera is held for the arm-off.
+// The window's glass in the world. It glows where the window is drawn: at
+// home view that is the same place on the screen, and while the view is
+// shifted for the arm-off it moves with the view.
 constexpr int32_t kGlassX = 294;
-constexpr int32_t kLockedGlassX = 0;
 constexpr int32_t kGlassY = 283;
 constexpr int32_t kGlassWidth = 189;
 constexpr int32_t kGlassHeight = 153;
@@ -147,16 +148,18 @@ void DrawWindowGlow() {
     SendSingleSound("inthebox", 0);
     return;
   }
-  const int32_t left = s.cameraLocked == 1 ? kLockedGlassX : kGlassX;
+  const int32_t left = kGlassX - s.camX, top = kGlassY - s.camY;
   const uint32_t q = static_cast<uint32_t>(NextRandom() % 128 + 128);
   const uint32_t glow = (q << 15) | (q << 8);  // red q / 2, green q
-  for (int32_t y = kGlassY; y < kGlassY + kGlassHeight; ++y) {
+  const int32_t x0 = std::max(left, 0), x1 = std::min(left + kGlassWidth, kScreenWidth);
+  const int32_t y0 = std::max(top, 0), y1 = std::min(top + kGlassHeight, kScreenHeight);
+  for (int32_t y = y0; y < y1; ++y) {
     uint32_t* row = FrameBuffer + y * kScreenWidth;
-    for (int32_t x = left; x < left + kGlassWidth; ++x)
+    for (int32_t x = x0; x < x1; ++x)
       if (row[x] == kGlassWhite) row[x] = glow;
   }
   // The man is in the box when he stands inside the glass as it is drawn.
   const float x = s.manWalk.x, y = s.manWalk.y;
-  const bool inside = x >= left && x < left + kGlassWidth && y >= kGlassY && y < kGlassY + kGlassHeight;
+  const bool inside = x >= left && x < left + kGlassWidth && y >= top && y < top + kGlassHeight;
   SendSingleSound("inthebox", inside ? 1 : 0);
 }

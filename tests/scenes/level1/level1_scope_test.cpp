@@ -1,5 +1,7 @@
 #include "scenes/level1/level1_scope.h"
 
+#include <algorithm>
+
 #include "scenes/level1/level1_cue_fixture.h"
 
 inline bool operator==(const TrailPoint& a, const TrailPoint& b) { return a.x == b.x && a.y == b.y; }
@@ -185,23 +187,27 @@ TEST_F(ScopeTest, InterferenceLinesPileUpOverTheScopeInGreen) {
   EXPECT_GT(lit, 1000);
 }
 
-TEST_F(ScopeTest, TheWindowGlowsOnlyInsideItsGlassAndTellsWhetherTheManIsInTheBox) {
+TEST_F(ScopeTest, TheWindowGlowsWhereItsGlassIsDrawnAndTellsWhetherTheManIsInTheBox) {
   struct Case {
     const char* what;
     int32_t camX, camY, armOff, cameraLocked;
     float manX, manY;
     bool glows;
-    int32_t left;  // of the glass on the screen
+    int32_t left, top;  // of the glass on the screen: world (294, 283) less the camera
     int32_t inTheBox;
   };
   const Case cases[] = {
-      {"arm on: no glow", 0, 0, 0, 0, 300, 300, false, 294, 0},
-      {"arm off, camera away", 10, 0, 1, 0, 300, 300, false, 294, 0},
-      {"arm off, camera home, man inside", 0, 0, 1, 0, 294, 283, true, 294, 1},
-      {"man just right of the glass", 0, 0, 1, 0, 483, 300, true, 294, 0},
-      {"man just below it", 0, 0, 1, 0, 300, 436, true, 294, 0},
-      {"camera held: the glass at the left edge", 300, 120, 0, 1, 10, 300, true, 0, 1},
-      {"camera held, man where the glass would be otherwise", 300, 120, 0, 1, 300, 300, true, 0, 0},
+      {"arm on: no glow", 0, 0, 0, 0, 300, 300, false, 294, 283, 0},
+      {"arm off, camera away", 10, 0, 1, 0, 300, 300, false, 284, 283, 0},
+      {"arm off, camera home, man inside", 0, 0, 1, 0, 294, 283, true, 294, 283, 1},
+      {"man just right of the glass", 0, 0, 1, 0, 483, 300, true, 294, 283, 0},
+      {"man just below it", 0, 0, 1, 0, 300, 436, true, 294, 283, 0},
+      // The view jumped 300 to the right from home: the glass starts 6 pixels
+      // off the screen's left edge, and the wall right of it stays white.
+      {"view shifted from home, man inside", 300, 0, 1, 1, 10, 300, true, -6, 283, 1},
+      {"view shifted, man where the glass is at home", 300, 0, 1, 1, 300, 300, true, -6, 283, 0},
+      {"view shifted from a lower camera", 300, 120, 0, 1, 10, 300, true, -6, 163, 1},
+      {"view shifted, man below the raised glass", 300, 120, 0, 1, 10, 320, true, -6, 163, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,6 +219,7 @@ TEST_F(ScopeTest, TheWindowGlowsOnlyInsideItsGlassAndTellsWhetherTheManIsInTheBo
     Level1.manWalk.x = c.manX;
     Level1.manWalk.y = c.manY;
     DrawWindowGlow();
+    const int32_t x0 = std::max(c.left, 0), x1 = c.left + 189, y0 = c.top, y1 = c.top + 153;
     int changed = 0;
     uint32_t glow = 0;
     for (int y = 0; y < kScreenHeight; ++y)
@@ -220,10 +227,10 @@ TEST_F(ScopeTest, TheWindowGlowsOnlyInsideItsGlassAndTellsWhetherTheManIsInTheBo
         uint32_t p = FrameBuffer[y * kScreenWidth + x];
         if (p == 0xFFFFFFu) continue;
         ++changed;
-        ASSERT_TRUE(x >= c.left && x < c.left + 189 && y >= 283 && y < 283 + 153) << x << "," << y;
+        ASSERT_TRUE(x >= x0 && x < x1 && y >= y0 && y < y1) << x << "," << y;
         glow = p;
       }
-    EXPECT_EQ(changed, c.glows ? 189 * 153 : 0);
+    EXPECT_EQ(changed, c.glows ? (x1 - x0) * (y1 - y0) : 0);
     if (c.glows) {
       uint32_t q = (glow >> 8) & 0xFF;
       EXPECT_GE(q, 128u);
