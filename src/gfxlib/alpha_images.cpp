@@ -9,14 +9,15 @@
 
 void MergeAlpha(Image* image, const Image* alpha) {
   if (!HasWordPixels(*image)) return;
-  if (alpha->pixels == nullptr || alpha->format != 1 || alpha->width != image->width ||
-      alpha->height != image->height) {
+  const bool fits =
+      alpha->pixels != nullptr && alpha->format == 1 && alpha->width == image->width && alpha->height == image->height;
+  // The picture collides whatever its alpha, so without a fitting one it is
+  // drawn whole rather than left at weight 0, invisible but solid.
+  if (!fits)
     TraceLog("MergeAlpha: an alpha picture of %d x %d does not fit its %d x %d picture; it stays opaque", alpha->width,
              alpha->height, image->width, image->height);
-    return;
-  }
   const size_t count = static_cast<size_t>(image->width) * image->height;
-  for (size_t n = 0; n < count; ++n) image->pixels[4 * n + 3] = alpha->pixels[n];
+  for (size_t n = 0; n < count; ++n) image->pixels[4 * n + 3] = fits ? alpha->pixels[n] : 0xFF;
 }
 
 void DrawRotatedImage(int32_t x, int32_t y, float scale, float angle, const Image* image) {

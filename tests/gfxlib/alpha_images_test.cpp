@@ -19,7 +19,7 @@ class AlphaImagesTest : public ::testing::Test {
   ScopedColourTable table_{BlendTable()};
 };
 
-TEST_F(AlphaImagesTest, MergeAlphaOnlyWithAOneBytePictureOfTheSameSize) {
+TEST_F(AlphaImagesTest, MergeAlphaOnlyWithAOneBytePictureOfTheSameSizeAndLeavesAnyOtherOpaque) {
   TestPicture picture = TestPicture::Words(4, 2, 0x00112233);
   struct Case {
     const char* what;
@@ -33,7 +33,8 @@ TEST_F(AlphaImagesTest, MergeAlphaOnlyWithAOneBytePictureOfTheSameSize) {
   for (Case& c : cases) {
     picture.words.assign(8, 0x00112233);
     MergeAlpha(&picture.image, &c.alpha.image);
-    EXPECT_EQ(picture.words[7], c.merged ? 0x80112233u : 0x00112233u) << c.what;
+    EXPECT_EQ(picture.words[7], c.merged ? 0x80112233u : 0xFF112233u) << c.what;
+    EXPECT_EQ(picture.words[0], c.merged ? 0x80112233u : 0xFF112233u) << c.what;
   }
   // A picture that failed to load takes no alpha and is not written.
   TestPicture alpha = TestPicture::Bytes(4, 2, 0x80);
