@@ -18,7 +18,10 @@ void StepRocket(int32_t elapsed) {
   if (Level1.launchTimer == 0) {
     const float wx = static_cast<float>(Level1.camX) + Level1.manWalk.x;
     const float wy = static_cast<float>(Level1.camY) + Level1.manWalk.y;
-    if (wx >= 1871.0f && wx <= 1909.0f && wy >= 100.0f && wy <= 122.0f) {
+    // The door takes him in at any height above its sill: a high jump that
+    // passes the door in the air would clear the door wall into the flame
+    // pit, or land him against the wall just past the door.
+    if (wx >= 1871.0f && wx <= 1909.0f && wy <= 122.0f) {
       Level1.manHidden = 1;
       Level1.launchTimer = kLaunchTime;
       SendPlayerValue("launch", kLaunchTime);

@@ -101,4 +101,39 @@ TEST_F(Level1OnThePack, TheFirstElevatorSetsHimDownInTheLowerHall) {
   }
 }
 
+// After the apple, a jump from the walkway rises higher than the rocket's
+// door wall. Whatever he does at the door, the rocket takes him in: no jump
+// clears the wall into the flame pit behind it, and none lands him against
+// the wall just past the door.
+TEST_F(Level1OnThePack, EveryJumpAtTheRocketDoorEndsInTheRocket) {
+  constexpr float kWalkwayTop = 159 - 45;
+  struct Input {
+    const char* what;
+    bool holdUp;  // jumping again and again, or one jump
+  };
+  for (const Input& input : {Input{"one jump", false}, Input{"up held", true}}) {
+    for (int32_t elapsed : {17, 10, 7}) {
+      for (float x = 1832; x <= 1872; x += 1.0f) {
+        SCOPED_TRACE(testing::Message() << input.what << ", " << elapsed << " ms a frame, from x " << x);
+        SetUp();
+        Level1.appleEaten = 1;
+        PlaceInWorld(x, kWalkwayTop);
+        PlayerPosition.x = 255;
+        PlayerPosition.y = 0;
+        float furthest = x;
+        for (int32_t t = 0; t < 6000 && Level1.launchTimer == 0; t += elapsed) {
+          FrameClock += static_cast<uint32_t>(elapsed);
+          Level1Update(elapsed);
+          Level1Step();
+          if (!input.holdUp) PlayerPosition.y = 128;
+          furthest = std::max(furthest, static_cast<float>(Level1.camX) + Level1.manWalk.x);
+        }
+        EXPECT_LT(furthest, 1926) << "over the door wall";
+        EXPECT_NE(Level1.launchTimer, 0) << "ended at " << static_cast<float>(Level1.camX) + Level1.manWalk.x << ", "
+                                         << static_cast<float>(Level1.camY) + Level1.manWalk.y;
+      }
+    }
+  }
+}
+
 }  // namespace
