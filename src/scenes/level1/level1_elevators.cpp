@@ -48,7 +48,7 @@ struct Elevator {
   SpriteStart start;
   SoundId loop;
   float zoneLeft, zoneRight;  // the man's world x
-  int32_t spotY;              // his integer world y, exactly
+  int32_t spotY;              // his integer world y standing on it (or a pixel into it)
   bool endsAtZero;            // the ride ends on a timer of 0, not only below it
   bool parksWithoutTime;      // parked again even in an update of 0 ms
 };
@@ -69,7 +69,9 @@ void StepElevator(const Elevator& lift, int32_t e) {
   if (*lift.active == 0) {
     const float wx = static_cast<float>(Level1.camX) + man.x;
     const int64_t wy = int64_t{Level1.camY} + SaturatingTrunc(man.y);
-    if (wx >= lift.zoneLeft && wx <= lift.zoneRight && wy == lift.spotY) {
+    // Walked up onto the floor he may stand a pixel into it: a step up lifts
+    // him by half the solid rows beside his feet, so one row lifts him none.
+    if (wx >= lift.zoneLeft && wx <= lift.zoneRight && (wy == lift.spotY || wy == int64_t{lift.spotY} + 1)) {
       *lift.active = 1;
       *lift.timer = kElevatorRide;
       SendPlayerValue("rumble", 100);

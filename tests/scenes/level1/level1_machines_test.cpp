@@ -21,14 +21,14 @@ class Level1Machines : public Level1Test {
   }
 };
 
-TEST_F(Level1Machines, AnElevatorStartsOnlyOnItsExactSpot) {
+TEST_F(Level1Machines, AnElevatorStartsOnlyForAManStandingOnItsFloorOrAPixelIntoIt) {
   struct Case {
     float wx, wy;
     bool starts;
   };
-  const Case cases[] = {{650, 1189, true},     {630, 1189, true},     {670, 1189, true},
-                        {629.9f, 1189, false}, {670.1f, 1189, false}, {650, 1188.9f, false},
-                        {650, 1188, false},    {650, 1190, false},    {650, 1189.9f, true}};
+  const Case cases[] = {{650, 1189, true},     {630, 1189, true},     {670, 1189, true},  {629.9f, 1189, false},
+                        {670.1f, 1189, false}, {650, 1188.9f, false}, {650, 1188, false}, {650, 1190, true},
+                        {650, 1189.9f, true},  {650, 1190.9f, true},  {650, 1191, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wx << ", " << c.wy);
     ResetLevel1World();
@@ -41,9 +41,13 @@ TEST_F(Level1Machines, AnElevatorStartsOnlyOnItsExactSpot) {
       EXPECT_EQ(Level1.elevator1Timer, kElevatorRide - 10);
     }
   }
-  PlaceManInWorld(320, 924);
-  StepElevator2(10);
-  EXPECT_EQ(Level1.elevator2Active, 1);
+  for (float wy : {923.0f, 924.0f, 925.0f, 926.0f}) {
+    SCOPED_TRACE(testing::Message() << "the second elevator, y " << wy);
+    ResetLevel1World();
+    PlaceManInWorld(320, wy);
+    StepElevator2(10);
+    EXPECT_EQ(Level1.elevator2Active, wy == 924.0f || wy == 925.0f ? 1 : 0);
+  }
 }
 
 TEST_F(Level1Machines, TheFirstElevatorCarriesHimOutAndReturnsEmpty) {

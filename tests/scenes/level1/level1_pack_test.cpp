@@ -136,4 +136,30 @@ TEST_F(Level1OnThePack, EveryJumpAtTheRocketDoorEndsInTheRocket) {
   }
 }
 
+// A visitor lets go of "up" before the top of the ladder to the first lift's
+// landing and walks on to the lift. The steps up onto the landing leave him a pixel into
+// its floor; the lift still starts under him.
+TEST_F(Level1OnThePack, TheFirstElevatorStartsForAManWhoLetGoOfTheLadderEarly) {
+  for (int32_t elapsed : {17, 10, 7}) {
+    // Let go any lower and the landing's edge is a wall before him: he climbs on.
+    for (float release = 1189; release <= 1202; release += 0.75f) {
+      SCOPED_TRACE(testing::Message() << elapsed << " ms a frame, up let go at world y " << release);
+      SetUp();
+      PlaceInWorld(962, 1431 - 45);
+      PlayerPosition.y = 0;
+      for (int32_t t = 0; t < 20000 && Level1.elevator1Active == 0; t += elapsed) {
+        if (static_cast<float>(Level1.camY) + Level1.manWalk.y <= release) {
+          PlayerPosition.y = 128;
+          PlayerPosition.x = 0;  // the lift is west of the ladder
+        }
+        FrameClock += static_cast<uint32_t>(elapsed);
+        Level1Update(elapsed);
+        Level1Step();
+      }
+      EXPECT_EQ(Level1.elevator1Active, 1) << "stopped at " << static_cast<float>(Level1.camX) + Level1.manWalk.x
+                                           << ", " << static_cast<float>(Level1.camY) + Level1.manWalk.y;
+    }
+  }
+}
+
 }  // namespace
