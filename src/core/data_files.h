@@ -25,3 +25,9 @@ struct DataFile {
   // With exact false: the width as it stands all the same, only the height a least.
   bool exactWidth = false;
 };
+
+// True when a picture of this size satisfies the description.
+constexpr bool PictureSizeFits(const DataFile& file, int32_t width, int32_t height) {
+  if (file.exact) return width == file.width && height == file.height;
+  return (file.exactWidth ? width == file.width : width >= file.width) && height >= file.height;
+}

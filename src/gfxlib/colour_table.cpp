@@ -42,6 +42,24 @@ size_t ReadUpTo(int fd, uint8_t* into, size_t size) {
   return done;
 }
 
+// What makes a table unusable, "" when nothing. A blend adds row w's share of
+// one colour to row 127 - w's of the other, so the two rows must give every
+// value back (to a step or two of rounding); a table of zeros or noise does
+// not, and the title, the stars and every blend vanish or smear.
+std::string ColourTableProblem(const uint8_t* table) {
+  bool allZero = true;
+  for (size_t i = 0; i < kColourFileBytes && allZero; ++i) allZero = table[i] == 0;
+  if (allZero) return "all zero: the title, the stars and every blend stay black";
+  for (int w = 0; w < 128; ++w)
+    for (int c = 0; c < 256; ++c) {
+      const int sum = table[w * 256 + c] + table[(127 - w) * 256 + c];
+      if (sum < c - 2 || sum > c + 2)
+        return "not a colour table: rows " + std::to_string(w) + " and " + std::to_string(127 - w) + " blend " +
+               std::to_string(c) + " to " + std::to_string(sum) + " (each pair of blend rows must give a value back)";
+    }
+  return "";
+}
+
 }  // namespace
 
 void GfxInit() {
@@ -58,9 +76,13 @@ void GfxInit() {
       size_t read = ReadUpTo(fd, ColourTable, kColourFileBytes);
       CloseFile(fd);
       // The rows it lacks stay black: every blend through them goes dark.
-      if (read < kColourFileBytes)
+      if (read < kColourFileBytes) {
         WarnBadDataFile(DataFilePath("coltab.dat"),
                         "cut short (" + std::to_string(read) + " of " + std::to_string(kColourFileBytes) + " bytes)");
+      } else if (const std::string problem = ColourTableProblem(ColourTable); !problem.empty()) {
+        TraceLog("GfxInit: coltab.dat is %s", problem.c_str());
+        WarnBadDataFile(DataFilePath("coltab.dat"), problem);
+      }
     } else {
       WarnUnreadableDataFile(DataFilePath("coltab.dat"));
     }

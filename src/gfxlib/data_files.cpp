@@ -1,4 +1,5 @@
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "core/data_path.h"
@@ -47,9 +48,46 @@ void LoadImage(const char* name, Image* image) {
   }
 }
 
+std::string PictureSizeProblem(const DataFile& file, int32_t width, int32_t height) {
+  if (PictureSizeFits(file, width, height)) return "";
+  char text[192];
+  const int w = file.width, h = file.height;
+  int n = file.exact ? std::snprintf(text, sizeof text, "%d x %d, must be %d x %d", width, height, w, h)
+          : file.exactWidth
+              ? std::snprintf(text, sizeof text, "%d x %d, must be %d wide with at least %d rows", width, height, w, h)
+              : std::snprintf(text, sizeof text, "%d x %d, must be at least %d x %d", width, height, w, h);
+  // A sprite strip's size tells how many frames it holds and whether a mask follows.
+  if (file.frameWidth != 0 && n > 0 && static_cast<size_t>(n) < sizeof text)
+    std::snprintf(text + n, sizeof text - n, " (%d frame%s of %d x %d%s)", file.frameCount,
+                  file.frameCount == 1 ? "" : "s", file.frameWidth, file.frameHeight,
+                  file.maskFrame ? " and a mask frame" : "");
+  return text;
+}
+
+std::string DataPictureProblem(const DataFile& file, const Image& image) {
+  if (image.pixels == nullptr) return "";
+  const bool mapped = image.planarPalette != nullptr;
+  // Drawers take only the pixel kind they were made for, so a picture of the
+  // other kind is never read past its end, it just does not show.
+  if (file.kind == DataKind::kTgaColour && image.format != 2)
+    return std::string(mapped ? "a colour-mapped TGA (type 1)" : "a grey TGA (type 3)") +
+           ", the game draws only 24-bit colour (type 2) here: the picture stays black";
+  if (file.kind == DataKind::kTgaGrey && image.format != 1)
+    return "a colour TGA (type 2), the game reads only 8-bit grey (type 3) here: the picture goes unused";
+  if (file.kind == DataKind::kTgaGrey && mapped)
+    return "a colour-mapped TGA (type 1), the game reads 8-bit grey (type 3) here: its palette indices are taken as "
+           "grey levels";
+  return PictureSizeProblem(file, image.width, image.height);
+}
+
 void LoadDataImage(const DataFile& file, Image* image) {
   std::string name = file.name;
   for (char& c : name)
     if (c == '/') c = '\\';
   LoadImage(name.c_str(), image);
+  // A picture of another size still shows as far as it goes; the user hears which, once.
+  const std::string problem = DataPictureProblem(file, *image);
+  if (problem.empty()) return;
+  TraceLog("LoadDataImage: %s is %s", file.name, problem.c_str());
+  WarnBadDataFile(DataFilePath(name.c_str()), problem);
 }

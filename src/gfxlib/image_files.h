@@ -12,8 +12,15 @@
 // characters. A failed read is traced as "FILEREAD ERROR: %s".
 void LoadImage(const char* name, Image* image);
 // Loads a file of a scene's description the same way, under the game's own
-// name for it ("intro\\intro.tga" for "intro/intro.tga").
+// name for it ("intro\\intro.tga" for "intro/intro.tga"), and tells the user,
+// once, when what it holds is not what the description says.
 void LoadDataImage(const DataFile& file, Image* image);
+// What is wrong with a loaded picture against its description ("" when
+// nothing): the pixel kind, then the size ("640 x 480, must be 800 x 600").
+std::string DataPictureProblem(const DataFile& file, const Image& image);
+// The size alone: "" when it fits, else what it is and must be, with a
+// sprite strip's frames.
+std::string PictureSizeProblem(const DataFile& file, int32_t width, int32_t height);
 // A POSIX file descriptor open for reading, or -1.
 int OpenDataFile(const char* name);
 // The file a data name stands for: "DAT\" + the lower-cased name inside the

@@ -171,8 +171,11 @@ TEST_F(DataDirectoryTest, AbsolutePathsOpenUnchangedAndMissingFilesAreTraced) {
 }
 
 TEST_F(DataDirectoryTest, GfxInitLoadsAndMirrorsTheColourTable) {
+  // Blend rows that give a value back, and star rows of anything.
   std::vector<uint8_t> file(65536);
-  for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 7 + i / 256);
+  for (size_t i = 0; i < file.size(); ++i)
+    file[i] = i < 128 * 256 ? static_cast<uint8_t>(RoundedWeight(i % 256, static_cast<int>(i / 256)))
+                            : static_cast<uint8_t>(i * 7 + i / 256);
   WriteBytes(scratch_.File("COLTAB.DAT"), file);
   TraceCapture trace;
   {
@@ -207,6 +210,104 @@ TEST_F(DataDirectoryTest, GfxInitLoadsAndMirrorsTheColourTable) {
     EXPECT_TRUE(warnings.Mentions("data file missing: ")) << (warnings.Lines().empty() ? "" : warnings.Lines()[0]);
   }
   for (int i = 0; i < kColourTableRows * 256; ++i) ASSERT_EQ(ColourTable[i], 0) << i;
+}
+
+// A table of the right size that cannot blend is said once, as a short one
+// is: the game's own and any table whose blend rows give a value back pass.
+TEST_F(DataDirectoryTest, AColourTableThatCannotBlendIsTold) {
+  std::vector<uint8_t> rounded(65536), truncated(65536), noise(65536);
+  for (size_t i = 0; i < rounded.size(); ++i) {
+    const int c = static_cast<int>(i % 256), w = static_cast<int>(i / 256) % 128;
+    rounded[i] = static_cast<uint8_t>(RoundedWeight(c, w));
+    truncated[i] = static_cast<uint8_t>(c * w / 127);
+    noise[i] = static_cast<uint8_t>(i * 7 + i / 256);
+  }
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* warning;  // "" for none
+  };
+  const Case cases[] = {
+      {"the game's own", rounded, ""},
+      {"rounded down", truncated, ""},
+      {"all zero", std::vector<uint8_t>(65536, 0), "all zero: the title, the stars and every blend stay black"},
+      {"noise", noise, "not a colour table: rows 0 and 127 blend 0 to 127"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(scratch_.File("coltab.dat"), c.bytes);
+    WarningCapture warnings;
+    GfxInit();
+    GfxInit();
+    if (*c.warning == '\0') {
+      EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines()[0];
+    } else {
+      ASSERT_EQ(warnings.Lines().size(), 1u);
+      EXPECT_EQ(warnings.Lines()[0].rfind("data file " + scratch_.File("coltab.dat") + ": " + c.warning, 0), 0u)
+          << warnings.Lines()[0];
+    }
+  }
+}
+
+// A readable picture that is not what its description says is said once, by
+// its path and what is wrong, and stays loaded as it is for the drawers,
+// which take only their own pixel kind and clip to the picture's size.
+TEST_F(DataDirectoryTest, PicturesOfTheWrongSizeOrKindAreToldOnce) {
+  constexpr DataFile kTitle{"intro/title.tga", DataKind::kTgaColour, 8, 6, true};
+  constexpr DataFile kMask{"intro/mask.tga", DataKind::kTgaGrey, 8, 6, true};
+  constexpr DataFile kBand{"band.tga", DataKind::kTgaColour, 10, 2, false};
+  constexpr DataFile kSky{"sky.tga", DataKind::kTgaColour, 16, 4, false, 0, 0, 1, false, true};
+  constexpr DataFile kLift{"lift.tga", DataKind::kTgaColour, 4, 9, true, 4, 3, 2, true};
+  struct Case {
+    const char* what;
+    const DataFile& file;
+    int width, height;
+    TgaLayout layout;  // kTgaTrueColour32 here: the colour-mapped fixture instead
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"as described", kTitle, 8, 6, kTgaTrueColour24, ""},
+      {"1 x 1", kTitle, 1, 1, kTgaTrueColour24, "1 x 1, must be 8 x 6"},
+      {"half", kTitle, 4, 3, kTgaTrueColour24, "4 x 3, must be 8 x 6"},
+      {"larger", kTitle, 9, 6, kTgaTrueColour24, "9 x 6, must be 8 x 6"},
+      {"grey for colour", kTitle, 8, 6, kTgaGrey8,
+       "a grey TGA (type 3), the game draws only 24-bit colour (type 2) here: the picture stays black"},
+      {"colour for grey", kMask, 8, 6, kTgaTrueColour24,
+       "a colour TGA (type 2), the game reads only 8-bit grey (type 3) here: the picture goes unused"},
+      {"colour-mapped for grey", kMask, 23, 17, kTgaTrueColour32, "a colour-mapped TGA (type 1), the game reads"},
+      {"at least, and more", kBand, 30, 2, kTgaTrueColour24, ""},
+      {"at least, and less", kBand, 9, 2, kTgaTrueColour24, "9 x 2, must be at least 10 x 2"},
+      {"a sky of more rows", kSky, 16, 5, kTgaTrueColour24, ""},
+      {"a sky too wide", kSky, 17, 4, kTgaTrueColour24, "17 x 4, must be 16 wide with at least 4 rows"},
+      {"a strip without its mask", kLift, 4, 6, kTgaTrueColour24,
+       "4 x 6, must be 4 x 9 (2 frames of 4 x 3 and a mask frame)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = scratch_.File(c.file.name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    if (c.layout == kTgaTrueColour32) {
+      std::filesystem::copy_file(FixturePath("mapped_bottom.tga"), path,
+                                 std::filesystem::copy_options::overwrite_existing);
+    } else {
+      std::vector<uint32_t> words(static_cast<size_t>(c.width) * c.height, 0x00406080);
+      Image picture{c.layout == kTgaGrey8 ? uint8_t{1} : uint8_t{2}, c.width, c.height,
+                    reinterpret_cast<uint8_t*>(words.data())};
+      ASSERT_TRUE(WriteTga(path, picture, c.layout));
+    }
+    WarningCapture warnings;
+    OwnedImage image, again;
+    LoadDataImage(c.file, &image.image);
+    LoadDataImage(c.file, &again.image);
+    EXPECT_NE(image.image.pixels, nullptr);
+    if (*c.warning == '\0') {
+      EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines()[0];
+      continue;
+    }
+    ASSERT_EQ(warnings.Lines().size(), 1u);
+    EXPECT_EQ(warnings.Lines()[0].rfind("data file " + MapDataPath(path) + ": " + c.warning, 0), 0u)
+        << warnings.Lines()[0];
+  }
 }
 
 // A damaged file of any kind: the reader answers failure, LoadImage traces

@@ -83,25 +83,10 @@ CheckResult CheckPicture(const DataFile& file, long* foundWidth, long* foundHeig
   ImageFree(&image);
   *foundWidth = width;
   *foundHeight = height;
-  result.detail = Format("%ld x %ld", width, height);
-  if (!PictureSizeFits(file, width, height)) {
-    result.detail += file.exact        ? Format(", must be %ld x %ld", file.width, file.height)
-                     : file.exactWidth ? Format(", must be %ld wide with at least %ld rows", file.width, file.height)
-                                       : Format(", must be at least %ld x %ld", file.width, file.height);
-    return result;
-  }
-  result.ok = true;
+  result.detail = PictureSizeProblem(file, static_cast<int32_t>(width), static_cast<int32_t>(height));
+  result.ok = result.detail.empty();
+  if (result.ok) result.detail = Format("%ld x %ld", width, height);
   return result;
-}
-
-// A sprite strip's size tells how many frames it holds and whether a mask follows.
-std::string StripLayout(const DataFile& file) {
-  if (file.frameWidth == 0) return "";
-  char text[128];
-  std::snprintf(text, sizeof text, " (%d frame%s of %d x %d%s)", static_cast<int>(file.frameCount),
-                file.frameCount == 1 ? "" : "s", static_cast<int>(file.frameWidth), static_cast<int>(file.frameHeight),
-                file.maskFrame ? " and a mask frame" : "");
-  return text;
 }
 
 // The pack's sound stored under this file name ("sfx/l1/walk.mp3"), or none.
@@ -117,9 +102,7 @@ CheckResult CheckSoundFile(const std::string& file, const std::string& gamePath)
 CheckResult CheckDataFile(const DataFile& file, long* foundWidth, long* foundHeight) {
   *foundWidth = *foundHeight = -1;
   if (file.kind == DataKind::kMp3) return CheckSoundFile(file.name, GamePath(file.name));
-  CheckResult result = CheckPicture(file, foundWidth, foundHeight);
-  if (!result.ok && result.detail.find("must be") != std::string::npos) result.detail += StripLayout(file);
-  return result;
+  return CheckPicture(file, foundWidth, foundHeight);
 }
 
 CheckResult CheckColourTable() {

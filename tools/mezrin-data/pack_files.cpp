@@ -17,11 +17,6 @@ std::string PreparePackFile(const std::string& packDir, const std::string& relat
   return path.string();
 }
 
-bool PictureSizeFits(const DataFile& file, int width, int height) {
-  if (file.exact) return width == file.width && height == file.height;
-  return (file.exactWidth ? width == file.width : width >= file.width) && height >= file.height;
-}
-
 bool WritePackPicture(const std::string& packDir, const DataFile& file, const Image& image) {
   const bool colour = file.kind == DataKind::kTgaColour;
   if (!colour && file.kind != DataKind::kTgaGrey) {

@@ -14,6 +14,3 @@ std::string PreparePackFile(const std::string& packDir, const std::string& relat
 // description names, after checking that the picture has the described pixel
 // kind and size. false, with a message on standard error, otherwise.
 bool WritePackPicture(const std::string& packDir, const DataFile& file, const Image& image);
-
-// True when a picture of this size satisfies the description.
-bool PictureSizeFits(const DataFile& file, int width, int height);

@@ -25,8 +25,6 @@ namespace {
 constexpr SoundId kStopOrder[] = {kSoundBgloop,    kSoundBgcaveloop, kSoundOscsound, kSoundNoise,
                                   kSoundEscalator, kSoundElevator,   kSoundElevator2};
 
-const char* FileName(Level1File file) { return kLevel1Files[file].name; }
-
 void InitFromTable(SceneSprite* sprite, Level1File file) {
   const DataFile& f = kLevel1Files[file];
   InitSceneSprite(sprite, f.name, f.frameWidth, f.frameHeight, f.frameCount, f.maskFrame ? 1 : 0);
@@ -64,7 +62,7 @@ void LoadLevel1Images() {
                            &p.rocketFire,        &p.screenPictures[0], &p.screenPictures[1], &p.screenPictures[2],
                            &p.screenPictures[3], &p.screenPictures[4], &p.screenNoise};
   static_assert(sizeof images / sizeof images[0] == kLevel1ScreenNoise + 1);
-  for (int i = 0; i <= kLevel1ScreenNoise; ++i) LoadImage(FileName(static_cast<Level1File>(i)), images[i]);
+  for (int i = 0; i <= kLevel1ScreenNoise; ++i) LoadDataImage(kLevel1Files[i], images[i]);
   ImageCreate(&p.scope, kScopeWidth, kScopeHeight);
   // elevator2 gets its own copy of the elevator strip, loaded again.
   for (const MachineSprite& m : kMachineSprites) InitFromTable(&(Level1.*m.sprite), m.file);

@@ -1,8 +1,11 @@
 #include "scenes/level1/level1_sprites.h"
 
+#include <cstring>
+
 #include "core/numeric.h"
 #include "gfxlib/blit.h"
 #include "gfxlib/image_files.h"
+#include "scenes/level1/level1_files.h"
 #include "scenes/level1/level1_state.h"
 
 namespace {
@@ -56,7 +59,14 @@ void InitSceneSprite(SceneSprite* sprite, const char* file, int32_t frameWidth, 
                      int32_t hasMask) {
   ImageFree(&sprite->image);
   *sprite = SceneSprite{};
-  LoadImage(file, &sprite->image);
+  // A strip of the level's file table is held to its described size.
+  const DataFile* described = nullptr;
+  for (const DataFile& entry : kLevel1Files)
+    if (std::strcmp(entry.name, file) == 0) described = &entry;
+  if (described != nullptr)
+    LoadDataImage(*described, &sprite->image);
+  else
+    LoadImage(file, &sprite->image);
   sprite->frameWidth = frameWidth;
   sprite->frameHeight = frameHeight;
   sprite->frameCount = frameCount;

@@ -80,8 +80,8 @@ void LoadSpaceBackground() {
     AllocZeroed(reinterpret_cast<void**>(&p.skyPixels), kSphereEntries * sizeof(uint32_t));
   }
   if (p.sphereTable != nullptr) BuildSphereTable(p.sphereTable);
-  LoadImage(kLevel2Files[kLevel2Background].name, &p.background);
-  LoadImage(kLevel2Files[kLevel2BackgroundAlpha].name, &p.backgroundAlpha);
+  LoadDataImage(kLevel2Files[kLevel2Background], &p.background);
+  LoadDataImage(kLevel2Files[kLevel2BackgroundAlpha], &p.backgroundAlpha);
   if (!PanoramaUsable(p.background))
     TraceLog("level 2: %s is not a 2048-pixel-wide colour panorama of at least 1915 rows; the sky stays black",
              kLevel2Files[kLevel2Background].name);

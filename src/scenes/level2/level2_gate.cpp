@@ -62,12 +62,8 @@ bool PieceComesIntoReach(float x, float y, float vx, float vy) {
 
 void LoadGateImages() {
   Level2Images& p = Level2Pictures;
-  LoadImage(kLevel2Files[kLevel2StargateGlow].name, &p.stargateGlow);
-  LoadImage(kLevel2Files[kLevel2StargateGlowAlpha].name, &p.stargateGlowAlpha);
-  MergeAlpha(&p.stargateGlow, &p.stargateGlowAlpha);
-  LoadImage(kLevel2Files[kLevel2Stargate].name, &p.stargate);
-  LoadImage(kLevel2Files[kLevel2StargateAlpha].name, &p.stargateAlpha);
-  MergeAlpha(&p.stargate, &p.stargateAlpha);
+  LoadPictureWithAlpha(kLevel2StargateGlow, &p.stargateGlow, &p.stargateGlowAlpha);
+  LoadPictureWithAlpha(kLevel2Stargate, &p.stargate, &p.stargateAlpha);
 }
 
 void ResetGate() {

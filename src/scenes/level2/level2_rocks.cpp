@@ -6,6 +6,7 @@
 
 #include "audio/sound_bank.h"
 #include "audio/sound_list.h"
+#include "core/data_path.h"
 #include "core/numeric.h"
 #include "core/random.h"
 #include "gfxlib/alpha_images.h"
@@ -47,12 +48,26 @@ float WrapWorld(float value, float half) {
   return value - half;
 }
 
-void LoadRockImages() {
-  for (int k = 0; k < kRockKinds; ++k) {
-    LoadImage(kLevel2Files[kLevel2Rock1 + k].name, &Level2Pictures.rocks[k]);
-    LoadImage(kLevel2Files[kLevel2RockAlpha1 + k].name, &Level2Pictures.rockAlpha[k]);
-    MergeAlpha(&Level2Pictures.rocks[k], &Level2Pictures.rockAlpha[k]);
+void LoadPictureWithAlpha(int32_t index, Image* image, Image* alpha) {
+  const DataFile& file = kLevel2Files[index];
+  const DataFile& alphaFile = kLevel2Files[Level2AlphaOf(index)];
+  LoadDataImage(file, image);
+  LoadDataImage(alphaFile, alpha);
+  // Pictures of the wrong kind are told by the loader; here only the pair's sizes.
+  if (HasWordPixels(*image) && alpha->pixels != nullptr && alpha->format == 1 &&
+      (alpha->width != image->width || alpha->height != image->height)) {
+    char detail[160];
+    std::snprintf(detail, sizeof detail,
+                  "%d x %d, must be the size of %s (%d x %d): that picture is drawn without alpha", alpha->width,
+                  alpha->height, file.name, image->width, image->height);
+    WarnBadDataFile(DataFilePath(alphaFile.name), detail);
   }
+  MergeAlpha(image, alpha);
+}
+
+void LoadRockImages() {
+  for (int k = 0; k < kRockKinds; ++k)
+    LoadPictureWithAlpha(kLevel2Rock1 + k, &Level2Pictures.rocks[k], &Level2Pictures.rockAlpha[k]);
 }
 
 void SpawnRock(int32_t i) {

@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+#include "core/image.h"
+
+// Loads file `index` of level 2's table and its alpha picture and merges
+// them; an alpha of another size is told to the user, once, by its file.
+void LoadPictureWithAlpha(int32_t index, Image* image, Image* alpha);
 void LoadRockImages();
 void SpawnRock(int32_t i);
 void ResetRocks();
