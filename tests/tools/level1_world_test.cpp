@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "level1_pictures.h"
+#include "paint/level1_pictures.h"
 #include "scenes/level1/level1_layout.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "gfxlib/image_files.h"
-#include "level2_sky.h"
-#include "level2_sky_preview.h"
 #include "pack_fixture.h"
+#include "paint/level2_sky.h"
+#include "paint/level2_sky_preview.h"
 #include "scenes/level2/level2_files.h"
 #include "scenes/level2/level2_shapes.h"
 

@@ -1,4 +1,4 @@
-#include "pack_check.h"
+#include "pack/pack_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "gfxlib/image_writers.h"
+#include "pack/pack_scenes.h"
 #include "pack_fixture.h"
-#include "pack_scenes.h"
 
 namespace {
 

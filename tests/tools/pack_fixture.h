@@ -15,7 +15,7 @@
 #include <iterator>
 #include <string>
 
-#include "pack_build.h"
+#include "pack/pack_build.h"
 
 inline std::filesystem::path ScratchRoot() { return std::filesystem::path(MEZRIN_BINARY_DIR) / "tools-test-scratch"; }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfxlib/image_writers.h"
-#include "pack_check.h"
+#include "pack/pack_check.h"
 #include "pack_fixture.h"
 #include "scenes/level1/level1_files.h"
 

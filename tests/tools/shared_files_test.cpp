@@ -1,4 +1,4 @@
-#include "shared_files.h"
+#include "paint/shared_files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "gfxlib/image_files.h"
 #include "pack_fixture.h"
-#include "text_render.h"
+#include "paint/text_render.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "gfxlib/image_files.h"
 #include "gfxlib/image_writers.h"
-#include "level1_map.h"
-#include "level2_sky_preview.h"
-#include "pack_build.h"
-#include "pack_check.h"
+#include "pack/pack_build.h"
+#include "pack/pack_check.h"
+#include "paint/level1_map.h"
+#include "paint/level2_sky_preview.h"
 
 namespace {
 
