@@ -13,19 +13,19 @@ namespace L = level1_layout;
 constexpr uint32_t kWhite = 0xFFFFFFu;
 constexpr uint32_t kRed = 0xFF0000u;
 
-const Canvas& Mask() {
-  static const Canvas mask = Level1WalkMask();
+const paint::Canvas& Mask() {
+  static const paint::Canvas mask = Level1WalkMask();
   return mask;
 }
 
-bool NoneIs(const Canvas& c, int x0, int y0, int x1, int y1, uint32_t colour) {
+bool NoneIs(const paint::Canvas& c, int x0, int y0, int x1, int y1, uint32_t colour) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
       if (c.Get(x, y) == colour) return false;
   return true;
 }
 
-bool AllAre(const Canvas& c, int x0, int y0, int x1, int y1, uint32_t colour) {
+bool AllAre(const paint::Canvas& c, int x0, int y0, int x1, int y1, uint32_t colour) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
       if (c.Get(x, y) != colour) return false;
@@ -33,15 +33,15 @@ bool AllAre(const Canvas& c, int x0, int y0, int x1, int y1, uint32_t colour) {
 }
 
 // The first white row at or below y in column x, or -1.
-int FloorBelow(const Canvas& c, int x, int y) {
+int FloorBelow(const paint::Canvas& c, int x, int y) {
   for (; y < c.height; ++y)
     if (c.Get(x, y) == kWhite) return y;
   return -1;
 }
 
 TEST(Level1World, MaskAndPictureKeepToTheirColours) {
-  const Canvas& mask = Mask();
-  const Canvas picture = Level1Picture();
+  const paint::Canvas& mask = Mask();
+  const paint::Canvas picture = Level1Picture();
   ASSERT_EQ(mask.width, L::kWidth);
   ASSERT_EQ(mask.height, L::kHeight);
   ASSERT_EQ(picture.width, mask.width);
@@ -103,7 +103,7 @@ const Place kPlaces[] = {
 };
 
 TEST(Level1World, MachinesHaveTheirRoom) {
-  const Canvas& mask = Mask();
+  const paint::Canvas& mask = Mask();
   for (const Place& p : kPlaces) {
     SCOPED_TRACE(p.what);
     switch (p.rule) {
@@ -124,7 +124,7 @@ TEST(Level1World, MachinesHaveTheirRoom) {
 }
 
 TEST(Level1World, LaddersClimbAllTheWayAndEndFlushWithTheirFloors) {
-  const Canvas& mask = Mask();
+  const paint::Canvas& mask = Mask();
   for (const L::Part& p : L::kParts) {
     if (p.material != L::Material::kLadder) continue;
     SCOPED_TRACE(p.x0);
@@ -137,7 +137,7 @@ TEST(Level1World, LaddersClimbAllTheWayAndEndFlushWithTheirFloors) {
 }
 
 TEST(Level1World, CablesHoldTheSecondLiftsRiderButNotACrosser) {
-  const Canvas& mask = Mask();
+  const paint::Canvas& mask = Mask();
   // Wherever he stands on the second lift, one cable is under his 16 columns.
   for (int x = 1129; x <= 1187; ++x) {
     bool under = false;
@@ -156,10 +156,10 @@ TEST(Level1World, CablesHoldTheSecondLiftsRiderButNotACrosser) {
 }
 
 TEST(Level1World, FallenHeapJoinsTheRopeLandingToTheLedge) {
-  const Canvas heap = ScrapStrip();
+  const paint::Canvas heap = ScrapStrip();
   ASSERT_EQ(heap.width, 451);
   ASSERT_EQ(heap.height, 2 * 756);
-  const Canvas& mask = Mask();
+  const paint::Canvas& mask = Mask();
   // The drop ends with the heap at y 728; a few rows either way would still do.
   for (int restY : {724, 728, 732}) {
     SCOPED_TRACE(restY);
@@ -181,7 +181,7 @@ TEST(Level1Sprites, EveryFileHasTheSizeTheSceneReadsAndCleanMasks) {
   for (const Level1PictureFile& file : Level1PictureFiles()) {
     const DataFile& d = kLevel1Files[file.file];
     SCOPED_TRACE(d.name);
-    const Canvas c = file.paint();
+    const paint::Canvas c = file.painter();
     if (d.exact) {
       EXPECT_EQ(c.width, d.width);
       EXPECT_EQ(c.height, d.height);
@@ -197,17 +197,17 @@ TEST(Level1Sprites, EveryFileHasTheSizeTheSceneReadsAndCleanMasks) {
       }
   }
   // The platforms are solid from row 9, where the landings meet them.
-  const Canvas lift = ElevatorStrip();
+  const paint::Canvas lift = ElevatorStrip();
   EXPECT_TRUE(AllAre(lift, 0, 40, 114, 49, 0));
   EXPECT_TRUE(AllAre(lift, 0, 49, 114, 60, kWhite));
   // The rope can be climbed down to the floor it hangs over, and no further.
-  const Canvas rope = RopeStrip();
+  const paint::Canvas rope = RopeStrip();
   EXPECT_TRUE(AllAre(rope, 0, 308, 3, 308 + L::kLowerHallFloor - 1084, kRed));
   EXPECT_TRUE(AllAre(rope, 0, 308 + L::kLowerHallFloor - 1084, 3, 616, 0));
 }
 
 TEST(Level1Sprites, StepsLieWhereTheStillArmLies) {
-  const Canvas steps = ArmStepsStrip();
+  const paint::Canvas steps = ArmStepsStrip();
   const int treadY[5] = {360, 310, 260, 209, 159};
   const int treadX[5] = {554, 663, 772, 881, 990};
   for (int k = 0; k < 5; ++k) {
@@ -220,7 +220,7 @@ TEST(Level1Sprites, StepsLieWhereTheStillArmLies) {
 }
 
 // The column range of opaque pixels in a row of a frame.
-void OpaqueSpan(const Canvas& c, int frameTop, int row, int* first, int* last) {
+void OpaqueSpan(const paint::Canvas& c, int frameTop, int row, int* first, int* last) {
   *first = -1;
   *last = -1;
   for (int x = 0; x < c.width; ++x)
@@ -231,7 +231,7 @@ void OpaqueSpan(const Canvas& c, int frameTop, int row, int* first, int* last) {
 }
 
 TEST(Level1Sprites, ManIsDrawnWhereHisProbesAre) {
-  const Canvas walk = ManWalkStrip();
+  const paint::Canvas walk = ManWalkStrip();
   // Walking frame k shows his 16-column body where the stride table puts
   // him: 2, 7, 12, 17 going right, 17, 12, 7, 2 going left.
   const int body[8] = {2, 7, 12, 17, 17, 12, 7, 2};
@@ -242,7 +242,7 @@ TEST(Level1Sprites, ManIsDrawnWhereHisProbesAre) {
     OpaqueSpan(walk, k * 45, 44, &first, &last);  // his feet reach the floor row
     EXPECT_GE(first, 0) << k;
   }
-  const Canvas stand = ManStandStrip();
+  const paint::Canvas stand = ManStandStrip();
   int first = 0, last = 0;
   OpaqueSpan(stand, 0, 20, &first, &last);
   EXPECT_GE(first, 9);

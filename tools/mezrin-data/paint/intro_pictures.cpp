@@ -10,9 +10,19 @@
 #include <vector>
 
 #include "pack/pack_parts.h"
-#include "pack/pack_writer.h"
+#include "paint/paint_kit.h"
 #include "paint/text_render.h"
 #include "scenes/intro/intro_files.h"
+
+using paint::Canvas;
+using paint::FractalNoise;
+using paint::FromWord;
+using paint::Grain;
+using paint::GreyCanvas;
+using paint::Mix;
+using paint::Rgb;
+using paint::SmoothStep;
+using paint::ToWord;
 
 namespace {
 
@@ -22,55 +32,6 @@ constexpr int kStripWidth = kIntroFiles[kIntroScrollStrip].width;
 constexpr int kStripHeight = kIntroFiles[kIntroScrollStrip].height;
 // Where the title's letters sit; the reveal and the background glow centre on it.
 constexpr int kTitleCentreY = 250;
-
-struct Colour {
-  float r = 0, g = 0, b = 0;
-};
-
-Colour Mix(const Colour& a, const Colour& b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-Colour Scale(const Colour& c, float k) { return {c.r * k, c.g * k, c.b * k}; }
-
-Colour Add(const Colour& a, const Colour& b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
-
-uint32_t ToWord(const Colour& c) { return (uint32_t{ToByte(c.r)} << 16) | (uint32_t{ToByte(c.g)} << 8) | ToByte(c.b); }
-
-float Smooth(float edge0, float edge1, float v) {
-  float t = std::clamp((v - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
-
-// A value in 0..1 from a lattice point: an integer hash, so every run paints alike.
-float LatticeValue(int x, int y, int salt) {
-  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-               static_cast<uint32_t>(salt) * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  h ^= h >> 16;
-  return static_cast<float>(h & 0xFFFF) / 65535.0f;
-}
-
-// Smooth value noise in 0..1, summed over a few octaves.
-float FractalNoise(float x, float y, int octaves, int salt) {
-  float sum = 0, weight = 0, amplitude = 1;
-  for (int o = 0; o < octaves; ++o) {
-    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    float fx = Smooth(0, 1, x - x0), fy = Smooth(0, 1, y - y0);
-    float top =
-        LatticeValue(x0, y0, salt + o) + (LatticeValue(x0 + 1, y0, salt + o) - LatticeValue(x0, y0, salt + o)) * fx;
-    float bottom = LatticeValue(x0, y0 + 1, salt + o) +
-                   (LatticeValue(x0 + 1, y0 + 1, salt + o) - LatticeValue(x0, y0 + 1, salt + o)) * fx;
-    sum += (top + (bottom - top) * fy) * amplitude;
-    weight += amplitude;
-    amplitude *= 0.5f;
-    x *= 2;
-    y *= 2;
-  }
-  return sum / weight;
-}
 
 // A coverage map the size of the screen, 0..1 per pixel.
 struct Field {
@@ -140,20 +101,8 @@ bool InkRows(const TextBitmap& text, int* first, int* last) {
   return *last >= *first;
 }
 
-struct Picture {
-  int width, height;
-  std::vector<uint32_t> words;
-  Picture(int w, int h) : width(w), height(h), words(static_cast<size_t>(w) * h, 0) {}
-  uint32_t& At(int x, int y) { return words[static_cast<size_t>(y) * width + x]; }
-};
-
-bool Save(const std::string& packDir, IntroFileIndex file, Picture& picture) {
-  Image image;
-  image.format = 2;
-  image.width = picture.width;
-  image.height = picture.height;
-  image.pixels = reinterpret_cast<uint8_t*>(picture.words.data());
-  return WritePackPicture(packDir, kIntroFiles[file], image);
+bool Save(const std::string& packDir, IntroFileIndex file, const Canvas& picture) {
+  return paint::SaveColourPicture(packDir, kIntroFiles[file], picture);
 }
 
 // The title: MEZRIN in heavy letters with a sunset gradient, a bevelled edge,
@@ -181,31 +130,31 @@ bool BuildTitle(const std::string& packDir) {
   Field glow = Blur(letters, 12);
   Field wideGlow = Blur(letters, 30);
 
-  const Colour top{255, 246, 200}, upper{255, 196, 64}, lower{236, 84, 40}, bottom{196, 40, 120};
-  const Colour rimColour{16, 18, 64}, glowColour{40, 120, 255}, haze{130, 60, 220};
-  Picture picture(kWidth, kHeight);
+  const Rgb top{255, 246, 200}, upper{255, 196, 64}, lower{236, 84, 40}, bottom{196, 40, 120};
+  const Rgb rimColour{16, 18, 64}, glowColour{40, 120, 255}, haze{130, 60, 220};
+  Canvas picture(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       float t = std::clamp(static_cast<float>(y - capTop) / capHeight, 0.0f, 1.0f);
-      Colour fill = t < 0.45f   ? Mix(top, upper, t / 0.45f)
-                    : t < 0.55f ? Mix(upper, lower, (t - 0.45f) / 0.1f)
-                                : Mix(lower, bottom, (t - 0.55f) / 0.45f);
+      Rgb fill = t < 0.45f   ? Mix(top, upper, t / 0.45f)
+                 : t < 0.55f ? Mix(upper, lower, (t - 0.45f) / 0.1f)
+                             : Mix(lower, bottom, (t - 0.55f) / 0.45f);
       // Light from above: brighter where the letter's top edge is, darker below.
       float bevel = letters.Get(x, y + 2) - letters.Get(x, y - 2);
-      fill = Add(fill, Scale(Colour{255, 255, 255}, std::max(bevel, 0.0f) * 0.35f));
-      fill = Scale(fill, 1.0f - std::max(-bevel, 0.0f) * 0.45f);
+      fill = fill + Rgb{255, 255, 255} * (std::max(bevel, 0.0f) * 0.35f);
+      fill = fill * (1.0f - std::max(-bevel, 0.0f) * 0.45f);
 
       float cover = letters.Get(x, y);
       float ring = std::clamp(rim.Get(x, y) * 3.0f, 0.0f, 1.0f);
       float halo = glow.Get(x, y) * 0.9f + wideGlow.Get(x, y) * 0.5f;
-      Colour outside = Add(Scale(glowColour, std::min(halo, 1.0f) * 0.75f), Scale(haze, wideGlow.Get(x, y) * 0.35f));
-      Colour c = Mix(outside, rimColour, ring);
+      Rgb outside = glowColour * (std::min(halo, 1.0f) * 0.75f) + haze * (wideGlow.Get(x, y) * 0.35f);
+      Rgb c = Mix(outside, rimColour, ring);
       c = Mix(c, fill, cover);
 
       float creditCover = creditField.Get(x, y);
-      c = Mix(c, Colour{200, 214, 255}, creditCover);
+      c = Mix(c, Rgb{200, 214, 255}, creditCover);
       // Faint halo pixels become black: only a clear glow hides the trails.
-      if (cover == 0 && ring < 0.02f && creditCover == 0 && halo < 0.07f) c = Colour{};
+      if (cover == 0 && ring < 0.02f && creditCover == 0 && halo < 0.07f) c = Rgb{};
       picture.At(x, y) = ToWord(c);
     }
 
@@ -216,7 +165,7 @@ bool BuildTitle(const std::string& packDir) {
     for (int k = 0; k < 150; ++k) {
       int x = kWidth / 2 + side * (gap + k);
       float fade = 1.0f - k / 150.0f;
-      picture.At(x, ruleY) = ToWord(Scale(Colour{120, 150, 255}, fade));
+      picture.At(x, ruleY) = ToWord(Rgb{120, 150, 255} * fade);
     }
   return Save(packDir, kIntroTitle, picture);
 }
@@ -226,39 +175,39 @@ bool BuildTitle(const std::string& packDir) {
 // the next one and darkens it; the colours are stored turned back by one step
 // so that it appears as painted.
 bool BuildStartPicture(const std::string& packDir) {
-  const Colour zenith{4, 6, 24}, sky{26, 14, 62}, horizon{150, 44, 120};
+  const Rgb zenith{4, 6, 24}, sky{26, 14, 62}, horizon{150, 44, 120};
   const int horizonY = 430;
-  Picture picture(kWidth, kHeight);
+  Canvas picture(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      Colour c;
+      Rgb c;
       if (y < horizonY) {
         float t = static_cast<float>(y) / horizonY;
         c = t < 0.7f ? Mix(zenith, sky, t / 0.7f) : Mix(sky, horizon, (t - 0.7f) / 0.3f);
         float cloud = FractalNoise(x / 160.0f, y / 70.0f, 4, 11);
-        c = Add(c, Scale(Colour{60, 30, 110}, Smooth(0.5f, 0.8f, cloud) * 0.6f));
+        c = c + Rgb{60, 30, 110} * (SmoothStep(0.5f, 0.8f, cloud) * 0.6f);
         // A few fixed stars in the upper sky.
-        float speck = LatticeValue(x, y, 97);
-        if (speck > 0.9992f) c = Add(c, Scale(Colour{200, 210, 255}, (speck - 0.9992f) / 0.0008f));
+        float speck = Grain(x, y, 97);
+        if (speck > 0.9992f) c = c + Rgb{200, 210, 255} * ((speck - 0.9992f) / 0.0008f);
       } else {
         float depth = static_cast<float>(y - horizonY) / (kHeight - horizonY);  // 0 at the horizon
-        c = Mix(Colour{40, 8, 50}, Colour{6, 2, 16}, depth);
+        c = Mix(Rgb{40, 8, 50}, Rgb{6, 2, 16}, depth);
         // Grid lines: rows spaced by perspective, columns converging on the vanishing point.
         float z = 1.0f / (depth + 0.04f);
         float rowLine = std::fabs(std::fmod(z * 2.0f, 1.0f) - 0.5f);
         float u = (x - kWidth / 2) / (depth + 0.04f) / 260.0f;
         float colLine = std::fabs(std::fmod(std::fabs(u), 1.0f) - 0.5f);
-        float line = std::max(Smooth(0.44f, 0.5f, rowLine), Smooth(0.46f, 0.5f, colLine));
-        c = Add(c, Scale(Colour{255, 60, 200}, line * (0.25f + 0.75f * depth)));
+        float line = std::max(SmoothStep(0.44f, 0.5f, rowLine), SmoothStep(0.46f, 0.5f, colLine));
+        c = c + Rgb{255, 60, 200} * (line * (0.25f + 0.75f * depth));
       }
       // The glow behind the title and the bright seam of the horizon.
       float dx = (x - kWidth / 2) / 420.0f, dy = (y - kTitleCentreY) / 220.0f;
-      c = Add(c, Scale(Colour{40, 70, 170}, std::exp(-(dx * dx + dy * dy) * 2.5f)));
+      c = c + Rgb{40, 70, 170} * std::exp(-(dx * dx + dy * dy) * 2.5f);
       float seam = std::exp(-std::fabs(static_cast<float>(y - horizonY)) / 6.0f);
-      c = Add(c, Scale(Colour{255, 120, 200}, seam * 0.8f));
+      c = c + Rgb{255, 120, 200} * (seam * 0.8f);
       // Shown as R' = B, G' = R, B' = G at 234/256: store the inverse turn.
       const float undo = 256.0f / 234.0f;
-      picture.At(x, y) = ToWord(Colour{c.g * undo, c.b * undo, c.r * undo});
+      picture.At(x, y) = ToWord(Rgb{c.g * undo, c.b * undo, c.r * undo});
     }
   return Save(packDir, kIntroStartPicture, picture);
 }
@@ -267,19 +216,19 @@ bool BuildStartPicture(const std::string& packDir) {
 // 128..255, warm on one side of the screen and cold on the other, brighter
 // away from the centre where the stars fly fastest.
 bool BuildStarColours(const std::string& packDir) {
-  Picture picture(kWidth, kHeight);
+  Canvas picture(kWidth, kHeight);
   const float maxRadius = std::hypot(400.0f, 300.0f);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       float dx = x - 400.0f, dy = y - 300.0f;
       float angle = std::atan2(dy, dx);
       float radius = std::hypot(dx, dy) / maxRadius;
-      float bright = 0.45f + 0.55f * Smooth(0.0f, 0.8f, radius);
-      Colour hue{0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::cos(angle - 2.1f),
-                 0.5f + 0.5f * std::cos(angle + 2.1f)};
+      float bright = 0.45f + 0.55f * SmoothStep(0.0f, 0.8f, radius);
+      Rgb hue{0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::cos(angle - 2.1f),
+              0.5f + 0.5f * std::cos(angle + 2.1f)};
       // Keep every channel well lit so each star reads as a bright point with a tint.
-      Colour rows = Scale(Mix(Colour{1, 1, 1}, hue, 0.8f), bright);
-      picture.At(x, y) = ToWord(Colour{128 + rows.r * 127, 128 + rows.g * 127, 128 + rows.b * 127});
+      Rgb rows = Mix(Rgb{1, 1, 1}, hue, 0.8f) * bright;
+      picture.At(x, y) = ToWord(Rgb{128 + rows.r * 127, 128 + rows.g * 127, 128 + rows.b * 127});
     }
   return Save(packDir, kIntroStarColours, picture);
 }
@@ -296,22 +245,16 @@ bool BuildRevealMask(const std::string& packDir) {
       // Measured in the title's own proportions, so its letters come through together.
       float radius = std::hypot(dx / 480.0f, dy / 190.0f) / maxRadius;
       float sweep = (std::atan2(dx, -dy) / (2 * std::numbers::pi_v<float>)) + 0.5f;  // 0..1 clockwise
-      float arm = std::fmod(sweep * 2.0f + radius * 1.6f, 1.0f) * Smooth(0.3f, 0.6f, radius);
+      float arm = std::fmod(sweep * 2.0f + radius * 1.6f, 1.0f) * SmoothStep(0.3f, 0.6f, radius);
       float noise = FractalNoise(x / 40.0f, y / 40.0f, 4, 5) - 0.5f;
       order[static_cast<size_t>(y) * kWidth + x] = radius * 0.75f + arm * 0.25f + noise * 0.12f;
     }
   std::vector<size_t> rank(order.size());
   for (size_t i = 0; i < rank.size(); ++i) rank[i] = i;
   std::stable_sort(rank.begin(), rank.end(), [&](size_t a, size_t b) { return order[a] < order[b]; });
-  std::vector<uint8_t> bytes(order.size());
-  for (size_t k = 0; k < rank.size(); ++k) bytes[rank[k]] = static_cast<uint8_t>(k * 256 / rank.size());
-
-  Image image;
-  image.format = 1;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.pixels = bytes.data();
-  return WritePackPicture(packDir, kIntroFiles[kIntroRevealMask], image);
+  GreyCanvas mask(kWidth, kHeight);
+  for (size_t k = 0; k < rank.size(); ++k) mask.bytes[rank[k]] = static_cast<uint8_t>(k * 256 / rank.size());
+  return paint::SaveGreyPicture(packDir, kIntroFiles[kIntroRevealMask], mask);
 }
 
 // The hint strip: what to do, in a dark bar, spread evenly over one turn of
@@ -319,7 +262,7 @@ bool BuildRevealMask(const std::string& packDir) {
 bool BuildScrollStrip(const std::string& packDir) {
   struct Line {
     const char* text;
-    Colour colour;
+    Rgb colour;
   };
   const Line lines[] = {
       {"PRESS ANY KEY TO START", {255, 238, 190}},
@@ -338,10 +281,10 @@ bool BuildScrollStrip(const std::string& packDir) {
     return false;
   }
 
-  Picture picture(kStripWidth, kStripHeight);
+  Canvas picture(kStripWidth, kStripHeight);
   for (int y = 0; y < kStripHeight; ++y) {
-    Colour bar = Mix(Colour{14, 16, 46}, Colour{3, 3, 12}, y / (kStripHeight - 1.0f));
-    if (y == 0) bar = Colour{70, 80, 170};
+    Rgb bar = Mix(Rgb{14, 16, 46}, Rgb{3, 3, 12}, y / (kStripHeight - 1.0f));
+    if (y == 0) bar = Rgb{70, 80, 170};
     for (int x = 0; x < kStripWidth; ++x) picture.At(x, y) = ToWord(bar);
   }
   int left = gap / 2;
@@ -356,14 +299,13 @@ bool BuildScrollStrip(const std::string& packDir) {
         float c = text.coverage[static_cast<size_t>(y) * text.width + x] / 255.0f;
         if (c == 0 || y + shift < 1 || y + shift >= kStripHeight) continue;
         uint32_t& word = picture.At(left + x, y + shift);
-        Colour under{float((word >> 16) & 0xFF), float((word >> 8) & 0xFF), float(word & 0xFF)};
-        word = ToWord(Mix(under, lines[i].colour, c));
+        word = ToWord(Mix(FromWord(word), lines[i].colour, c));
       }
     // A small diamond halfway to the next line marks the break.
     int mark = left + text.width + gap / 2;
     for (int dy = -3; dy <= 3; ++dy)
       for (int dx = -3 + std::abs(dy); dx <= 3 - std::abs(dy); ++dx)
-        picture.At((mark + dx + kStripWidth) % kStripWidth, 10 + dy) = ToWord(Colour{255, 200, 80});
+        picture.At((mark + dx + kStripWidth) % kStripWidth, 10 + dy) = ToWord(Rgb{255, 200, 80});
     left += text.width + gap;
   }
   return Save(packDir, kIntroScrollStrip, picture);

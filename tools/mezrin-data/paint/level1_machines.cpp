@@ -7,6 +7,13 @@
 #include "paint/level1_pictures.h"
 #include "scenes/level1/level1_layout.h"
 
+using paint::Canvas;
+using paint::Grain;
+using paint::Mix;
+using paint::Rgb;
+using paint::SmoothNoise;
+using paint::ToWord;
+
 namespace L = level1_layout;
 
 namespace {
@@ -32,9 +39,9 @@ void Hazard(Canvas* c, int x0, int y0, int x1, int y1) {
 void Plate(Canvas* c, int x0, int y0, int x1, int y1, const Rgb& base) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      Rgb col = Scale(base, 0.92f + 0.12f * Grain(x, y, 31));
-      if (y == y0) col = Add(col, Rgb{50, 50, 50});
-      if (y == y1 - 1 || x == x0 || x == x1 - 1) col = Scale(col, 0.55f);
+      Rgb col = base * (0.92f + 0.12f * Grain(x, y, 31));
+      if (y == y0) col = col + Rgb{50, 50, 50};
+      if (y == y1 - 1 || x == x0 || x == x1 - 1) col = col * 0.55f;
       c->Set(x, y, Opaque(col));
     }
 }
@@ -186,9 +193,9 @@ Canvas ScrapStrip() {
       const float tone = Grain(cellX, cellY, 41);
       Rgb col = Mix(Rgb{96, 56, 30}, Rgb{150, 110, 70}, tone);
       if (tone > 0.8f) col = Rgb{90, 100, 112};
-      if ((y + cellX) % 9 == 0) col = Scale(col, 0.6f);
-      if (y - surface(x) < 2) col = Add(col, Rgb{70, 60, 40});
-      col = Scale(col, 0.85f + 0.2f * Grain(x, y, 42));
+      if ((y + cellX) % 9 == 0) col = col * 0.6f;
+      if (y - surface(x) < 2) col = col + Rgb{70, 60, 40};
+      col = col * (0.85f + 0.2f * Grain(x, y, 42));
       c.Set(x, y, Opaque(col));
       c.Set(x, kH + y, kMaskSolid);
     }
@@ -243,8 +250,8 @@ Canvas EscalatorBand(int band) {
         const int q = p % 59;
         col = (x % 3 == 0) ? Rgb{70, 74, 84} : Rgb{120, 126, 138};
         if (q < 4) col = kHazardYellow;
-        if (y == 0) col = Add(col, Rgb{40, 40, 40});
-        if (y > h - 4) col = Scale(col, 0.6f);
+        if (y == 0) col = col + Rgb{40, 40, 40};
+        if (y > h - 4) col = col * 0.6f;
       } else {
         // The chain under the steps: rollers every 25 pixels on a dark rail.
         col = Rgb{36, 38, 44};
@@ -315,7 +322,7 @@ Canvas TreeForeground() {
         if (dx * dx + dy * dy > r * r) continue;
         // Lit from the upper left, speckled like leaves.
         float k = 0.75f + 0.35f * (-(dx + dy) / (2 * r)) + 0.2f * Grain(x, y, 52);
-        c.Set(x, y, Opaque(Scale(leaf, k)));
+        c.Set(x, y, Opaque(leaf * k));
       }
   }
   return c;
@@ -364,9 +371,9 @@ Canvas RocketBody() {
       if (std::fabs(dx) > half) continue;
       // A white hull shaded round, red bands, rivet seams.
       const float round = 1.0f - (dx / half) * (dx / half);
-      Rgb col = Scale(Rgb{226, 228, 236}, 0.45f + 0.55f * std::sqrt(std::max(0.0f, round)) - dx / half * 0.1f);
-      if ((y > 60 && y < 74) || (y > 250 && y < 262)) col = Scale(Rgb{210, 40, 36}, 0.5f + 0.5f * round);
-      if (y % 40 == 0 && y > 90) col = Scale(col, 0.8f);
+      Rgb col = Rgb{226, 228, 236} * (0.45f + 0.55f * std::sqrt(std::max(0.0f, round)) - dx / half * 0.1f);
+      if ((y > 60 && y < 74) || (y > 250 && y < 262)) col = Rgb{210, 40, 36} * (0.5f + 0.5f * round);
+      if (y % 40 == 0 && y > 90) col = col * 0.8f;
       c.Set(x, y, Opaque(col));
     }
   }
@@ -428,7 +435,7 @@ Canvas RocketFireStrip() {
         const float heat = (1 - d) * (1 - t * 0.9f);
         Rgb col = heat > 0.6f   ? Mix(Rgb{255, 200, 80}, Rgb{255, 250, 220}, (heat - 0.6f) / 0.4f)
                   : heat > 0.3f ? Mix(Rgb{220, 70, 10}, Rgb{255, 200, 80}, (heat - 0.3f) / 0.3f)
-                                : Scale(Rgb{220, 70, 10}, heat / 0.3f);
+                                : Rgb{220, 70, 10} * (heat / 0.3f);
         c.Set(x, f * kH + y, ToWord(col));
       }
   return c;

@@ -9,6 +9,9 @@
 
 #include "paint/level1_pictures.h"
 
+using paint::Canvas;
+using paint::Rgb;
+
 namespace {
 
 const Rgb kOutline{16, 16, 24};
@@ -70,7 +73,7 @@ void Torso(Canvas* c, int ox, int oy) {
 void Figure(Canvas* c, int ox, int oy, int facing, float legA, float legB, float armA, float armB) {
   const float dir = facing == 0 ? 1.0f : static_cast<float>(facing);
   // Back arm and leg first, so the front ones overlap them.
-  Limb(c, ox, oy, 7.0f, 14.0f, 7.0f + dir * armB, 24.0f, kShirtDark, Scale(kShirtDark, 0.75f));
+  Limb(c, ox, oy, 7.0f, 14.0f, 7.0f + dir * armB, 24.0f, kShirtDark, kShirtDark * 0.75f);
   Limb(c, ox, oy, 7.0f, 27.0f, 7.0f + dir * legB, 42.0f, kTrousersDark, kOutline);
   c->Fill(ox + 6 + static_cast<int>(dir * legB), oy + 42, ox + 10 + static_cast<int>(dir * legB), oy + 45,
           Opaque(kShoe));

@@ -12,6 +12,10 @@
 #include "paint/text_render.h"
 #include "scenes/level1/level1_layout.h"
 
+using paint::Canvas;
+using paint::FromWord;
+using paint::Rgb;
+
 namespace L = level1_layout;
 
 namespace {
@@ -117,8 +121,8 @@ bool WriteLevel1Map(const std::string& path) {
     for (int x = 0; x < map.width; ++x) {
       Rgb sum;
       for (int dy = 0; dy < kScale; ++dy)
-        for (int dx = 0; dx < kScale; ++dx) sum = Add(sum, FromWord(world.Get(x * kScale + dx, y * kScale + dy)));
-      map.Set(x, y, Scale(sum, 1.0f / (kScale * kScale)));
+        for (int dx = 0; dx < kScale; ++dx) sum = sum + FromWord(world.Get(x * kScale + dx, y * kScale + dy));
+      map.Set(x, y, sum * (1.0f / (kScale * kScale)));
     }
   bool afterKey = false;
   for (const Leg& leg : kRoute) {

@@ -2,22 +2,7 @@
 // machines, the foregrounds and the rocket.
 #include "paint/level1_pictures.h"
 
-#include <cstdio>
-
-#include "gfxlib/image_writers.h"
 #include "pack/pack_parts.h"
-#include "pack/pack_writer.h"
-
-bool SaveCanvas(const std::string& path, const Canvas& canvas) {
-  Image image;
-  image.format = 2;
-  image.width = canvas.width;
-  image.height = canvas.height;
-  image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(canvas.words.data()));
-  if (WriteTga(path, image, kTgaTrueColour24)) return true;
-  std::fprintf(stderr, "mezrin-data: cannot write %s\n", path.c_str());
-  return false;
-}
 
 const std::vector<Level1PictureFile>& Level1PictureFiles() {
   static const std::vector<Level1PictureFile> files = {
@@ -52,8 +37,7 @@ const std::vector<Level1PictureFile>& Level1PictureFiles() {
 
 bool BuildLevel1Pictures(const std::string& packDir) {
   for (const Level1PictureFile& file : Level1PictureFiles()) {
-    const std::string path = PreparePackFile(packDir, kLevel1Files[file.file].name);
-    if (path.empty() || !SaveCanvas(path, file.paint())) return false;
+    if (!paint::SaveColourPicture(packDir, kLevel1Files[file.file], file.painter())) return false;
   }
   return true;
 }

@@ -10,55 +10,26 @@
 #include <string>
 #include <vector>
 
-#include "gfxlib/image_writers.h"
 #include "pack/pack_parts.h"
-#include "pack/pack_writer.h"
+#include "paint/paint_kit.h"
 #include "paint/text_render.h"
 #include "scenes/level1/level1_files.h"
+
+using paint::FineGrain;
+using paint::FineNoise;
+using paint::Mix;
+using paint::Rgb;
+using paint::ToWord;
 
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-struct Rgb {
-  float r = 0, g = 0, b = 0;
-};
-
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb Lerp(Rgb a, Rgb b, float t) { return a + (b + a * -1.0f) * t; }
-
-// A fixed integer hash of a lattice point and a salt, as 0..1.
-float Hash01(int x, int y, int salt) {
-  uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^
-               static_cast<uint32_t>(salt) * 0xCB1AB31Fu;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  h *= 0x297A2D39u;
-  h ^= h >> 15;
-  return static_cast<float>(h >> 8) / 16777215.0f;
-}
-
-// Bilinear value noise, 0..1, with a few octaves.
-float Noise(float x, float y, int octaves, int salt) {
-  float total = 0, norm = 0, amp = 1;
-  for (int o = 0; o < octaves; ++o, x *= 2.03f, y *= 2.03f, amp *= 0.5f) {
-    int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-    float fx = x - ix, fy = y - iy;
-    fx = fx * fx * (3 - 2 * fx);
-    fy = fy * fy * (3 - 2 * fy);
-    float a = Hash01(ix, iy, salt + o), b = Hash01(ix + 1, iy, salt + o);
-    float c = Hash01(ix, iy + 1, salt + o), d = Hash01(ix + 1, iy + 1, salt + o);
-    total += amp * ((a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy);
-    norm += amp;
-  }
-  return total / norm;
-}
-
-class Canvas {
+// A picture built up in floats, so light can pile up past white and shapes
+// blend softly before the one rounding at the end.
+class LightCanvas {
  public:
-  Canvas(int width, int height) : width_(width), height_(height), px_(static_cast<size_t>(width) * height) {}
+  LightCanvas(int width, int height) : width_(width), height_(height), px_(static_cast<size_t>(width) * height) {}
   int Width() const { return width_; }
   int Height() const { return height_; }
   Rgb& At(int x, int y) { return px_[static_cast<size_t>(y) * width_ + x]; }
@@ -67,7 +38,7 @@ class Canvas {
   void Blend(int x, int y, Rgb c, float alpha) {
     if (!Inside(x, y) || alpha <= 0) return;
     Rgb& p = At(x, y);
-    p = Lerp(p, c, std::min(alpha, 1.0f));
+    p = Mix(p, c, std::min(alpha, 1.0f));
   }
   void Add(int x, int y, Rgb c, float k) {
     if (!Inside(x, y) || k <= 0) return;
@@ -145,20 +116,10 @@ class Canvas {
       for (int x = 0; x < width_; ++x) At(x, y) = At(x, y) * (1 - dim);
   }
 
-  bool Save(const std::string& path) const {
-    std::vector<uint32_t> words(px_.size());
-    for (size_t i = 0; i < px_.size(); ++i) {
-      auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
-      words[i] = (byte(px_[i].r) << 16) | (byte(px_[i].g) << 8) | byte(px_[i].b);
-    }
-    Image image;
-    image.format = 2;
-    image.width = width_;
-    image.height = height_;
-    image.pixels = reinterpret_cast<uint8_t*>(words.data());
-    if (WriteTga(path, image, kTgaTrueColour24)) return true;
-    std::fprintf(stderr, "mezrin-data: cannot write %s\n", path.c_str());
-    return false;
+  bool Save(const std::string& packDir, const DataFile& file) const {
+    paint::Canvas words(width_, height_);
+    for (size_t i = 0; i < px_.size(); ++i) words.words[i] = ToWord(px_[i]);
+    return paint::SaveColourPicture(packDir, file, words);
   }
 
  private:
@@ -168,13 +129,13 @@ class Canvas {
 
 // A night sky of stars over a grid of right ascension and declination, with
 // constellation figures and their names.
-bool PaintStarChart(Canvas* c) {
+bool PaintStarChart(LightCanvas* c) {
   const int w = c->Width(), h = c->Height();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      float haze = Noise(x / 140.0f, y / 140.0f, 4, 11);
+      float haze = FineNoise(x / 140.0f, y / 140.0f, 4, 11);
       float band = std::exp(-std::pow((y - 0.55f * h + 0.35f * (x - w / 2)) / 90.0f, 2));  // the galaxy's band
-      c->At(x, y) = Lerp(Rgb{4, 6, 22}, Rgb{30, 22, 70}, haze * 0.6f) + Rgb{36, 30, 52} * (band * haze);
+      c->At(x, y) = Mix(Rgb{4, 6, 22}, Rgb{30, 22, 70}, haze * 0.6f) + Rgb{36, 30, 52} * (band * haze);
     }
   // The grid bends like a projection of the sphere.
   const Rgb grid{70, 110, 170};
@@ -200,9 +161,9 @@ bool PaintStarChart(Canvas* c) {
   }
   // Stars: a brightness from a steep power so most are faint.
   for (int i = 0; i < 1400; ++i) {
-    float sx = Hash01(i, 1, 21) * w, sy = Hash01(i, 2, 21) * h;
-    float mag = std::pow(Hash01(i, 3, 21), 6.0f);
-    float tint = Hash01(i, 4, 21);
+    float sx = FineGrain(i, 1, 21) * w, sy = FineGrain(i, 2, 21) * h;
+    float mag = std::pow(FineGrain(i, 3, 21), 6.0f);
+    float tint = FineGrain(i, 4, 21);
     Rgb colour = tint < 0.3f ? Rgb{255, 200, 150} : tint < 0.7f ? Rgb{255, 250, 240} : Rgb{170, 200, 255};
     c->Glow(sx, sy, 1.5f + mag * 7.0f, colour, 0.5f + mag * 1.5f);
   }
@@ -243,14 +204,14 @@ bool PaintStarChart(Canvas* c) {
 
 // A blueprint of one of the building's machines: gears on shafts, a piston,
 // a pipe run, dimension lines and a title block.
-bool PaintBlueprint(Canvas* c) {
+bool PaintBlueprint(LightCanvas* c) {
   const int w = c->Width(), h = c->Height();
   const Rgb paper{18, 52, 120}, ink{225, 235, 255};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      float stain = Noise(x / 90.0f, y / 90.0f, 3, 31);
-      Rgb p = Lerp(paper, Rgb{28, 70, 150}, stain * 0.7f);
-      if (x % 20 == 0 || y % 20 == 0) p = Lerp(p, ink, (x % 100 == 0 || y % 100 == 0) ? 0.22f : 0.1f);
+      float stain = FineNoise(x / 90.0f, y / 90.0f, 3, 31);
+      Rgb p = Mix(paper, Rgb{28, 70, 150}, stain * 0.7f);
+      if (x % 20 == 0 || y % 20 == 0) p = Mix(p, ink, (x % 100 == 0 || y % 100 == 0) ? 0.22f : 0.1f);
       c->At(x, y) = p;
     }
   // Gears: teeth as a square wave on the rim.
@@ -317,7 +278,7 @@ bool PaintBlueprint(Canvas* c) {
 
 // The little man as a poster: big round head, cap, overalls, one hand waving,
 // on a sunburst, printed in halftone dots.
-bool PaintPortrait(Canvas* c) {
+bool PaintPortrait(LightCanvas* c) {
   const int w = c->Width(), h = c->Height();
   const float cx = w * 0.5f, cy = h * 0.5f;
   for (int y = 0; y < h; ++y)
@@ -362,7 +323,7 @@ bool PaintPortrait(Canvas* c) {
   ellipse(cx + 70, cy + 20, 18, 10, Rgb{245, 160, 150});
   // Halftone: each 6 x 6 cell darkens to a dot whose size follows the cell's
   // darkness, which gives the print its grain at the screens' scale.
-  Canvas flat = *c;
+  LightCanvas flat = *c;
   const int cell = 6;
   for (int by = 0; by < h; by += cell)
     for (int bx = 0; bx < w; bx += cell) {
@@ -377,7 +338,7 @@ bool PaintPortrait(Canvas* c) {
         for (int x = bx; x < std::min(bx + cell, w); ++x) {
           float d = std::hypot(x - bx - cell / 2.0f + 0.5f, y - by - cell / 2.0f + 0.5f);
           float ink = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-          c->At(x, y) = Lerp(flat.At(x, y) * 1.08f, flat.At(x, y) * 0.55f, ink);
+          c->At(x, y) = Mix(flat.At(x, y) * 1.08f, flat.At(x, y) * 0.55f, ink);
         }
     }
   return c->Text("OUR MAN IN THE BUILDING", static_cast<int>(cx) - 170, 24, 26, FontFace::kSansBold, Rgb{60, 20, 10}) &&
@@ -387,41 +348,42 @@ bool PaintPortrait(Canvas* c) {
 
 // A city at night: towers with lit windows in front of a hazy sky, a moon,
 // and the whole lot mirrored in the river below.
-bool PaintCity(Canvas* c) {
+bool PaintCity(LightCanvas* c) {
   const int w = c->Width(), h = c->Height();
   const int water = h * 3 / 4;
   for (int y = 0; y < water; ++y)
     for (int x = 0; x < w; ++x) {
       float t = static_cast<float>(y) / water;
-      c->At(x, y) = Lerp(Rgb{8, 8, 36}, Rgb{90, 40, 90}, t * t) + Rgb{20, 16, 30} * Noise(x / 70.0f, y / 30.0f, 3, 41);
+      c->At(x, y) =
+          Mix(Rgb{8, 8, 36}, Rgb{90, 40, 90}, t * t) + Rgb{20, 16, 30} * FineNoise(x / 70.0f, y / 30.0f, 3, 41);
     }
   for (int i = 0; i < 300; ++i)
-    c->Glow(Hash01(i, 1, 42) * w, Hash01(i, 2, 42) * water * 0.6f, 1.5f, Rgb{255, 255, 230}, 0.8f);
+    c->Glow(FineGrain(i, 1, 42) * w, FineGrain(i, 2, 42) * water * 0.6f, 1.5f, Rgb{255, 255, 230}, 0.8f);
   c->Glow(560, 90, 90, Rgb{120, 110, 90}, 0.6f);
   c->Disc(560, 90, 34, Rgb{250, 244, 220}, 1);
   c->Disc(574, 82, 30, Rgb{200, 190, 180}, 0.25f);
   // Three rows of towers, the far ones paler.
   for (int row = 0; row < 3; ++row) {
     const float depth = row / 2.0f;
-    const Rgb body = Lerp(Rgb{46, 40, 80}, Rgb{10, 10, 20}, depth);
-    int x = -static_cast<int>(Hash01(row, 0, 43) * 30);
+    const Rgb body = Mix(Rgb{46, 40, 80}, Rgb{10, 10, 20}, depth);
+    int x = -static_cast<int>(FineGrain(row, 0, 43) * 30);
     int n = 0;
     while (x < w) {
-      const int bw = 26 + static_cast<int>(Hash01(n, row, 44) * (40 + 20 * row));
-      const int bh = 60 + static_cast<int>(Hash01(n, row, 45) * (140 + 90 * (2 - row)));
+      const int bw = 26 + static_cast<int>(FineGrain(n, row, 44) * (40 + 20 * row));
+      const int bh = 60 + static_cast<int>(FineGrain(n, row, 45) * (140 + 90 * (2 - row)));
       const int top = water - bh - (2 - row) * 40;
       c->Box(x, top, x + bw, water, body, 1);
-      if (Hash01(n, row, 46) < 0.3f) c->Box(x + bw / 2 - 1, top - 24, x + bw / 2 + 1, top, body, 1);  // a mast
-      if (Hash01(n, row, 46) < 0.3f) c->Glow(x + bw / 2.0f, top - 25.0f, 5, Rgb{255, 40, 40}, 1.2f);
+      if (FineGrain(n, row, 46) < 0.3f) c->Box(x + bw / 2 - 1, top - 24, x + bw / 2 + 1, top, body, 1);  // a mast
+      if (FineGrain(n, row, 46) < 0.3f) c->Glow(x + bw / 2.0f, top - 25.0f, 5, Rgb{255, 40, 40}, 1.2f);
       // Windows: lit by chance, warm or cold.
       for (int wy = top + 6; wy < water - 6; wy += 8)
         for (int wx = x + 4; wx < x + bw - 5; wx += 6) {
-          float lit = Hash01(wx, wy, 47 + row);
+          float lit = FineGrain(wx, wy, 47 + row);
           if (lit < 0.55f) continue;
           Rgb glow = lit > 0.9f ? Rgb{160, 220, 255} : Rgb{255, 210, 120};
           c->Box(wx, wy, wx + 3, wy + 4, glow * (0.55f + 0.45f * depth), 1);
         }
-      x += bw + static_cast<int>(Hash01(n, row, 48) * 10);
+      x += bw + static_cast<int>(FineGrain(n, row, 48) * 10);
       ++n;
     }
   }
@@ -440,7 +402,7 @@ bool PaintCity(Canvas* c) {
 
 // An oscilloscope's face: graticule and several phosphor traces, a sweep of a
 // sound, a Lissajous figure and a decaying ring.
-bool PaintWaveform(Canvas* c) {
+bool PaintWaveform(LightCanvas* c) {
   const int w = c->Width(), h = c->Height();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -473,7 +435,7 @@ bool PaintWaveform(Canvas* c) {
   trace(
       [&](float t) {
         float x = t * w;
-        float v = std::exp(-3.5f * t) * (std::sin(t * 90) + 0.35f * (Noise(t * 160, 0, 2, 51) - 0.5f));
+        float v = std::exp(-3.5f * t) * (std::sin(t * 90) + 0.35f * (FineNoise(t * 160, 0, 2, 51) - 0.5f));
         return std::pair<float, float>{x, h * 0.72f + 90 * v};
       },
       0, 1, 1400, Rgb{120, 255, 200});
@@ -496,14 +458,14 @@ bool PaintWaveform(Canvas* c) {
 
 // Static: grey snow with brighter and darker rolling bands and a tinge of
 // colour, so that the jump of its source row each frame reads as flicker.
-bool PaintStatic(Canvas* c) {
+bool PaintStatic(LightCanvas* c) {
   for (int y = 0; y < c->Height(); ++y) {
     const float band = 0.75f + 0.25f * std::sin(y * 0.11f) + 0.15f * std::sin(y * 0.037f + 1.0f);
-    const float tear = Hash01(0, y, 61) < 0.08f ? 1.5f : 1.0f;  // a few over-bright lines
+    const float tear = FineGrain(0, y, 61) < 0.08f ? 1.5f : 1.0f;  // a few over-bright lines
     for (int x = 0; x < c->Width(); ++x) {
-      float v = Hash01(x, y, 62);
+      float v = FineGrain(x, y, 62);
       v = v * v * 255 * band * tear;
-      float tint = Hash01(x / 3, y, 63) - 0.5f;
+      float tint = FineGrain(x / 3, y, 63) - 0.5f;
       c->At(x, y) = Rgb{v * (1 + 0.15f * tint), v, v * (1 - 0.15f * tint)};
     }
   }
@@ -521,16 +483,14 @@ constexpr int32_t kStaticHeight = 200;
 }  // namespace
 
 bool BuildLevel1ScreenPictures(const std::string& packDir) {
-  using Painter = bool (*)(Canvas*);
+  using Painter = bool (*)(LightCanvas*);
   const Painter painters[] = {PaintStarChart, PaintBlueprint, PaintPortrait, PaintCity, PaintWaveform};
   for (int i = 0; i < 5; ++i) {
     const DataFile& file = kLevel1Files[kLevel1Screen1 + i];
-    const std::string path = PreparePackFile(packDir, file.name);
-    Canvas canvas(std::max(kPictureWidth, file.width), std::max(kPictureHeight, file.height));
-    if (path.empty() || !painters[i](&canvas) || !canvas.Save(path)) return false;
+    LightCanvas canvas(std::max(kPictureWidth, file.width), std::max(kPictureHeight, file.height));
+    if (!painters[i](&canvas) || !canvas.Save(packDir, file)) return false;
   }
   const DataFile& file = kLevel1Files[kLevel1ScreenNoise];
-  const std::string path = PreparePackFile(packDir, file.name);
-  Canvas noise(std::max(kStaticWidth, file.width), std::max(kStaticHeight, file.height));
-  return !path.empty() && PaintStatic(&noise) && noise.Save(path);
+  LightCanvas noise(std::max(kStaticWidth, file.width), std::max(kStaticHeight, file.height));
+  return PaintStatic(&noise) && noise.Save(packDir, file);
 }

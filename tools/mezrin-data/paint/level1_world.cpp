@@ -10,6 +10,14 @@
 #include "paint/level1_pictures.h"
 #include "scenes/level1/level1_layout.h"
 
+using paint::Canvas;
+using paint::FromWord;
+using paint::Grain;
+using paint::Mix;
+using paint::Rgb;
+using paint::SmoothNoise;
+using paint::ToWord;
+
 namespace L = level1_layout;
 
 namespace {
@@ -69,19 +77,19 @@ Rgb WallAt(int x, int y) {
     // Panels with a dark seam and a lit upper lip.
     const int px = (x - room->x0) % room->panelW, py = (y - room->y0) % room->panelH;
     if (px == 0 || py == 0)
-      c = Scale(c, 0.62f);
+      c = c * 0.62f;
     else if (py == 1)
-      c = Scale(c, 1.18f);
+      c = c * 1.18f;
     else if (px == 1)
-      c = Scale(c, 1.08f);
+      c = c * 1.08f;
     const int panel = (x - room->x0) / room->panelW * 7 + (y - room->y0) / room->panelH * 13;
-    c = Scale(c, 0.92f + 0.12f * Grain(panel, 0, 5));
+    c = c * (0.92f + 0.12f * Grain(panel, 0, 5));
   } else {
     // Rock: lumpy and uneven.
     const float n = SmoothNoise(x / 23.0f, y / 19.0f, 7) * 0.6f + SmoothNoise(x / 7.0f, y / 6.0f, 8) * 0.4f;
-    c = Scale(c, 0.6f + 0.9f * n);
+    c = c * (0.6f + 0.9f * n);
   }
-  c = Scale(c, 0.94f + 0.1f * Grain(x, y, 1));
+  c = c * (0.94f + 0.1f * Grain(x, y, 1));
   return c;
 }
 
@@ -101,24 +109,24 @@ Rgb SurfaceAt(L::Material m, int x, int y, bool topEdge, bool bottomEdge, bool s
       if (joint)
         c = Rgb{58, 56, 56};
       else if (y % 24 == 1 || (x + shift) % 64 == 1)
-        c = Scale(c, 1.12f);
+        c = c * 1.12f;
       const float stain = SmoothNoise(x / 37.0f, y / 23.0f, 3);
       const float streak = SmoothNoise(x / 5.0f, y / 90.0f, 4);
-      c = Scale(c, 0.82f + 0.22f * stain + 0.08f * grain - (streak > 0.8f ? 0.12f : 0.0f));
+      c = c * (0.82f + 0.22f * stain + 0.08f * grain - (streak > 0.8f ? 0.12f : 0.0f));
       break;
     }
     case L::Material::kSteel: {
       c = Rgb{70, 84, 104};
       const int px = x % 48, py = y % 24;
-      if (px == 0 || py == 0) c = Scale(c, 0.7f);
+      if (px == 0 || py == 0) c = c * 0.7f;
       if ((px == 4 || px == 44) && (py == 4 || py == 20)) c = Rgb{150, 164, 180};  // rivets
-      c = Scale(c, 0.9f + 0.1f * grain);
+      c = c * (0.9f + 0.1f * grain);
       break;
     }
     case L::Material::kRock: {
       const float n = SmoothNoise(x / 11.0f, y / 9.0f, 9);
       c = Mix(Rgb{46, 40, 50}, Rgb{84, 78, 92}, n);
-      c = Scale(c, 0.85f + 0.2f * grain);
+      c = c * (0.85f + 0.2f * grain);
       break;
     }
     case L::Material::kBelt:
@@ -128,9 +136,9 @@ Rgb SurfaceAt(L::Material m, int x, int y, bool topEdge, bool bottomEdge, bool s
     default:
       c = Rgb{80, 80, 80};
   }
-  if (topEdge) c = Add(Scale(c, 1.1f), Rgb{60, 56, 44});
-  if (bottomEdge) c = Scale(c, 0.55f);
-  if (sideEdge) c = Scale(c, 0.8f);
+  if (topEdge) c = c * 1.1f + Rgb{60, 56, 44};
+  if (bottomEdge) c = c * 0.55f;
+  if (sideEdge) c = c * 0.8f;
   return c;
 }
 
@@ -174,9 +182,8 @@ void Light(Canvas* c, const std::vector<L::Cell>& cells) {
         if (cells[static_cast<size_t>(y) * kW + x] != L::Cell::kFree) k *= 0.5f;
         const Rgb here = FromWord(c->Get(x, y));
         c->Set(x, y,
-               Add(here,
-                   Scale(Rgb{here.r * lamp.colour.r / 255, here.g * lamp.colour.g / 255, here.b * lamp.colour.b / 255},
-                         k * 1.6f)));
+               here + Rgb{here.r * lamp.colour.r / 255, here.g * lamp.colour.g / 255, here.b * lamp.colour.b / 255} *
+                          (k * 1.6f));
       }
   }
 }
@@ -204,7 +211,7 @@ void Occlude(Canvas* c, const std::vector<L::Cell>& cells) {
       const size_t i = static_cast<size_t>(y) * kW + x;
       if (cells[i] == L::Cell::kFree) {
         const float occ = sum / (2 * kR + 1);
-        c->words[i] = ToWord(Scale(FromWord(c->words[i]), 1.0f - 0.55f * occ));
+        c->words[i] = ToWord(FromWord(c->words[i]) * (1.0f - 0.55f * occ));
       }
       const int add = y + 1, drop = y - 2 * kR;
       sum += (add < kH ? pass[static_cast<size_t>(add) * kW + x] : 1.0f) -
@@ -221,7 +228,7 @@ void Sky(Canvas* c) {
     for (int x = 1100; x < kW; ++x) {
       if (y >= L::kWalkwayFloor && x < 1742) continue;
       Rgb s = Mix(Rgb{6, 8, 30}, Rgb{40, 26, 70}, y / 400.0f);
-      if (Grain(x, y, 11) > 0.9985f) s = Add(s, Scale(Rgb{255, 250, 230}, 0.5f + 0.5f * Grain(x, y, 12)));
+      if (Grain(x, y, 11) > 0.9985f) s = s + Rgb{255, 250, 230} * (0.5f + 0.5f * Grain(x, y, 12));
       c->Set(x, y, s);
     }
 }
@@ -289,13 +296,13 @@ void Grating(Canvas* c, const L::Part& p) {
   const Rgb bar{170, 150, 110}, dark{60, 50, 40};
   for (int x = p.x0; x < p.x1; ++x) {
     c->Set(x, p.y0, bar);
-    c->Set(x, p.y0 + 1, Scale(bar, 0.8f));
+    c->Set(x, p.y0 + 1, bar * 0.8f);
     c->Set(x, p.y0 + 2, dark);
     // A light truss under the walking bars.
     const int k = (x - p.x0) % 24;
     const int down = k < 12 ? k : 24 - k;
-    c->Set(x, p.y0 + 3 + down, Scale(bar, 0.55f));
-    c->Set(x, p.y0 + 15, Scale(bar, 0.6f));
+    c->Set(x, p.y0 + 3 + down, bar * 0.55f);
+    c->Set(x, p.y0 + 15, bar * 0.6f);
   }
 }
 
@@ -335,7 +342,7 @@ void EscalatorFrame(Canvas* c) {
   for (int x = 400; x < 1028; ++x) {
     c->Set(x, 881, Rgb{200, 204, 210});
     c->Set(x, 882, Rgb{120, 124, 130});
-    for (int y = 932; y < 940; ++y) c->Set(x, y, Scale(Rgb{90, 94, 104}, 1.0f - (y - 932) * 0.08f));
+    for (int y = 932; y < 940; ++y) c->Set(x, y, Rgb{90, 94, 104} * (1.0f - (y - 932) * 0.08f));
   }
   c->Disc(407, 907, 24, Rgb{70, 72, 80});
   c->Disc(407, 907, 8, Rgb{160, 164, 170});

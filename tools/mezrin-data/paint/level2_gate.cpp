@@ -4,6 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+using paint::AlphaPicture;
+using paint::GradientNoise;
+using paint::Mix;
+using paint::Rgb;
+using paint::SmoothStep;
+using paint::ToByte;
+using paint::ToWord;
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;

@@ -7,10 +7,10 @@
 // see-through there, and nothing in it is finer than a few pixels.
 #pragma once
 
-#include "paint/level2_paint.h"
+#include "paint/paint_kit.h"
 
 inline constexpr int kGlowSize = 100;
 inline constexpr int kGateSize = 200;
 
-AlphaPicture PaintGateGlow();
-AlphaPicture PaintGate();
+paint::AlphaPicture PaintGateGlow();
+paint::AlphaPicture PaintGate();

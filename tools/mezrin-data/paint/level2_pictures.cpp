@@ -7,6 +7,10 @@
 #include "paint/level2_sky.h"
 #include "scenes/level2/level2_files.h"
 
+using paint::AlphaPicture;
+using paint::SaveColourPicture;
+using paint::SaveGreyPicture;
+
 namespace {
 
 bool SavePair(const std::string& packDir, int32_t colour, const AlphaPicture& picture) {

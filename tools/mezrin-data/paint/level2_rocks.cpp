@@ -7,6 +7,16 @@
 
 #include "scenes/level2/level2_shapes.h"
 
+using paint::AlphaPicture;
+using paint::CropToAlpha;
+using paint::GradientNoise;
+using paint::Mix;
+using paint::PaintRandom;
+using paint::Rgb;
+using paint::SmoothStep;
+using paint::ToByte;
+using paint::ToWord;
+
 namespace {
 
 struct RockColours {

@@ -6,9 +6,9 @@
 // under 140 pixels a side.
 #pragma once
 
-#include "paint/level2_paint.h"
+#include "paint/paint_kit.h"
 
 inline constexpr int kRockKinds = 10;
 
 // Kind 0..9, the picture "rock<kind + 1>" with its alpha.
-AlphaPicture PaintRock(int kind);
+paint::AlphaPicture PaintRock(int kind);

@@ -5,6 +5,17 @@
 #include <numbers>
 #include <vector>
 
+using paint::Canvas;
+using paint::GradientNoise;
+using paint::GreyCanvas;
+using paint::Mix;
+using paint::PaintRandom;
+using paint::PaintRows;
+using paint::Rgb;
+using paint::SmoothStep;
+using paint::ToByte;
+using paint::ToWord;
+
 namespace {
 
 constexpr int kPanoramaColumns = 2048;
@@ -263,7 +274,7 @@ void PlaneToPanorama(double x, double y, double* u, double* v) {
   *v = kPanoramaColumns * (kPi / 2 - phi) / kPi;
 }
 
-ColourCanvas PaintPanorama() {
+Canvas PaintPanorama() {
   const Sky sky;
   // The smooth sky is worked out once per plane pixel of the part the window
   // can show (the middle of the panorama holds about five pixels to each),
@@ -321,7 +332,7 @@ ColourCanvas PaintPanorama() {
         p = p + StarColour(star, l);
       }
   }
-  ColourCanvas canvas(kPanoramaColumns, kPanoramaPaintRows);
+  Canvas canvas(kPanoramaColumns, kPanoramaPaintRows);
   for (size_t n = 0; n < light.size(); ++n) canvas.words[n] = ToWord(light[n]);
   return canvas;
 }

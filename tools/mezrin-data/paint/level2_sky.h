@@ -12,7 +12,7 @@
 // panorama pixel is painted with the plane point it stands for.
 #pragma once
 
-#include "paint/level2_paint.h"
+#include "paint/paint_kit.h"
 
 inline constexpr int kPanoramaPaintRows = 1920;  // the table reads rows up to 1914
 
@@ -23,7 +23,7 @@ void PanoramaToPlane(double u, double v, double* x, double* y);
 void PlaneToPanorama(double x, double y, double* u, double* v);
 
 // The whole panorama, 2048 x kPanoramaPaintRows.
-ColourCanvas PaintPanorama();
+paint::Canvas PaintPanorama();
 // 800 x 600: low in the middle, where the gate's trails are kept, rising to
 // the edges, where the sky shows through.
-GreyCanvas PaintSkyWeights();
+paint::GreyCanvas PaintSkyWeights();

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "gfxlib/image_writers.h"
 #include "pack/pack_parts.h"
 #include "pack/pack_writer.h"
+#include "paint/paint_kit.h"
 #include "paint/text_render.h"
+#include "shell/shell_files.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 // Paints one line of text, centred, into its 25-row band of the text image.
-bool PaintTextLine(const TextLine& line, int band, std::vector<uint32_t>* words) {
+bool PaintTextLine(const TextLine& line, int band, paint::Canvas* picture) {
   TextBitmap text;
   // The largest size that fits the width; the lines are short, so this only
   // shrinks a line that someone made too long.
@@ -49,7 +50,7 @@ bool PaintTextLine(const TextLine& line, int band, std::vector<uint32_t>* words)
       const uint32_t cover = text.coverage[static_cast<size_t>(y) * text.width + x];
       // A warm white, scaled by the coverage so the edges stay antialiased.
       const uint32_t red = 255 * cover / 255, green = 244 * cover / 255, blue = 214 * cover / 255;
-      (*words)[static_cast<size_t>(row) * kTextImageWidth + column] = (red << 16) | (green << 8) | blue;
+      picture->At(column, row) = (red << 16) | (green << 8) | blue;
     }
   }
   return true;
@@ -88,35 +89,25 @@ const TextLine* TextLines() {
   return kLines;
 }
 
-bool BuildTextImage(std::vector<uint32_t>* words) {
-  words->assign(static_cast<size_t>(kTextImageWidth) * kTextImageHeight, 0);
+bool BuildTextImage(paint::Canvas* picture) {
+  *picture = paint::Canvas(kTextImageWidth, kTextImageHeight);
   for (int band = 0; band < kTextLineCount; ++band) {
-    if (!PaintTextLine(TextLines()[band], band, words)) return false;
+    if (!PaintTextLine(TextLines()[band], band, picture)) return false;
   }
   return true;
 }
 
 bool BuildSharedFiles(const std::string& packDir) {
   const std::string tablePath = PreparePackFile(packDir, "coltab.dat");
-  const std::string textPath = PreparePackFile(packDir, "text.tga");
-  if (tablePath.empty() || textPath.empty()) return false;
+  if (tablePath.empty()) return false;
   if (!WriteBytes(tablePath, BuildColourTable())) {
     std::fprintf(stderr, "mezrin-data: cannot write %s\n", tablePath.c_str());
     return false;
   }
-  std::vector<uint32_t> words;
-  if (!BuildTextImage(&words)) {
+  paint::Canvas picture(kTextImageWidth, kTextImageHeight);
+  if (!BuildTextImage(&picture)) {
     std::fprintf(stderr, "mezrin-data: cannot render the text lines\n");
     return false;
   }
-  Image image;
-  image.format = 2;
-  image.width = kTextImageWidth;
-  image.height = kTextImageHeight;
-  image.pixels = reinterpret_cast<uint8_t*>(words.data());
-  if (!WriteTga(textPath, image, kTgaTrueColour24)) {
-    std::fprintf(stderr, "mezrin-data: cannot write %s\n", textPath.c_str());
-    return false;
-  }
-  return true;
+  return paint::SaveColourPicture(packDir, kShellFiles[kShellTextImage], picture);
 }

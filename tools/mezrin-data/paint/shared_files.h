@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "paint/paint_kit.h"
+
 constexpr int kColourTableRows = 256;  // the file's rows; the game mirrors 0..127 above them
 constexpr int kTextImageWidth = 300;   // drawn at x 250 over the screen centre
 constexpr int kTextLineHeight = 25;
@@ -21,5 +23,5 @@ std::vector<uint8_t> BuildColourTable();  // 65,536 bytes, row by row
 
 // kTextLineCount lines, top band first.
 const TextLine* TextLines();
-// The text image as 0x00RRGGBB words, top row first.
-bool BuildTextImage(std::vector<uint32_t>* words);
+// The text image, kTextImageWidth x kTextImageHeight.
+bool BuildTextImage(paint::Canvas* picture);
