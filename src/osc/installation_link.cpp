@@ -17,6 +17,9 @@ namespace {
 constexpr int32_t kLinkBufferBytes = 1024;
 constexpr int32_t kCalibrationMs = 5000;
 constexpr float kCalibrationUnset = -1.0f;
+// The tracker reports positions from 0 to 255 across its area.
+constexpr float kTrackerLowest = 0.0f;
+constexpr float kTrackerHighest = 255.0f;
 
 LinkDatagramTap gTap = nullptr;
 LinkDatagramSource gSource = nullptr;
@@ -41,6 +44,8 @@ int32_t LevelValue(const OscArgument& argument) {
   return argument.AsInt();
 }
 
+bool InTrackerRange(float value) { return value >= kTrackerLowest && value <= kTrackerHighest; }
+
 void HandlePosition(const OscMessage& message) {
   if (message.ArgumentCount() < 2) return;
   float x = PositionValue(message.arguments[0]);
@@ -49,17 +54,33 @@ void HandlePosition(const OscMessage& message) {
     TraceLog("InstallationLink->Poll: position not finite, ignored");
     return;
   }
+  // The centre stays for the rest of the run: a reading the tracker cannot
+  // give would leave the player pinned far off (or at infinity) until the
+  // next calibration.
+  const bool calibrating = Control.bannerShown != 0;
+  if (calibrating && (!InTrackerRange(x) || !InTrackerRange(y))) {
+    TraceLog("InstallationLink->Poll: position (%g, %g) outside the tracker's range during a calibration, ignored",
+             static_cast<double>(x), static_cast<double>(y));
+    return;
+  }
+  const float cx = calibrating ? CalibratedCentre(x, PlayerCentre.cx) : PlayerCentre.cx;
+  const float cy = calibrating ? CalibratedCentre(y, PlayerCentre.cy) : PlayerCentre.cy;
+  // The installation's mapping, kept as it always was: x's distance from the
+  // centre doubled, y mirrored about the x centre (cx, not cy).
+  const float px = 2 * x - cx;
+  const float py = cx - (y - cy);
+  if (!std::isfinite(px) || !std::isfinite(py)) {
+    TraceLog("InstallationLink->Poll: position (%g, %g) beyond reach, ignored", static_cast<double>(x),
+             static_cast<double>(y));
+    return;
+  }
   gReading.x = x;
   gReading.y = y;
   ++gReading.count;
-  PlayerPosition.x = x;
-  if (Control.bannerShown != 0) PlayerCentre.cx = CalibratedCentre(x, PlayerCentre.cx);
-  PlayerPosition.y = y;
-  if (Control.bannerShown != 0) PlayerCentre.cy = CalibratedCentre(y, PlayerCentre.cy);
-  // The installation's mapping, kept as it always was: x's distance from the
-  // centre doubled, y mirrored about the x centre (cx, not cy).
-  PlayerPosition.x = 2 * x - PlayerCentre.cx;
-  PlayerPosition.y = PlayerCentre.cx - (y - PlayerCentre.cy);
+  PlayerCentre.cx = cx;
+  PlayerCentre.cy = cy;
+  PlayerPosition.x = px;
+  PlayerPosition.y = py;
 }
 
 void HandleRestart(const OscMessage& message) {
@@ -117,8 +138,10 @@ int PollInstallationLink() {
     if (listener.ReceiveDatagram(&message) == 0) return 0;
     if (gTap != nullptr) gTap(listener.Buffer(), listener.ReceivedLength());
   }
-  if (message.ArgumentCount() == 0) return 0;
   const std::string& address = message.address;
+  // Any one argument calibrates, a string too (it holds no OscArgument).
+  const bool calibrateWithText = address == "/mezrin/calibrate" && message.strings > 0;
+  if (message.ArgumentCount() == 0 && !calibrateWithText) return 0;
   if (address == "/mezrin/player1/xy")
     HandlePosition(message);
   else if (address == "/mezrin/restart")

@@ -31,6 +31,8 @@ struct OscArgument {
 struct OscMessage {
   std::string address;
   std::vector<OscArgument> arguments;
+  // String arguments hold no OscArgument; they are only counted.
+  int32_t strings = 0;
 
   int32_t ArgumentCount() const { return static_cast<int32_t>(arguments.size()); }
   void Append(int32_t type, uint32_t value, bool tagged = false) {

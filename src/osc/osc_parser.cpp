@@ -134,6 +134,7 @@ void OSC_Parser::HeuristicallyTypeGuessedArgs(const uint8_t* data, int32_t size,
       const char* text = reinterpret_cast<const char*>(at);
       if (skipComma && i == 0) ++text;  // the escaping comma is not part of the string
       TraceDetail("OSC_Parser->HeuristicallyTypeGuessedArgs: [A string] \"%s\" ", text);
+      ++message->strings;
       i = static_cast<int32_t>(DataAfterAlignedString(at, end) - data) / 4;
       continue;
     } else {
@@ -193,6 +194,7 @@ void OSC_Parser::TypeTaggedArgs(const uint8_t* data, int32_t size, OscMessage* m
           return;
         }
         TraceDetail("OSC_Parser::TypeTaggedArgs: [A string] \"%s\" ", reinterpret_cast<const char*>(arg));
+        ++message->strings;
         arg = DataAfterAlignedString(arg, end);
         break;
       case 'T':

@@ -145,6 +145,62 @@ TEST_F(LinkTest, IncompleteOrNonFinitePositionsAreIgnored) {
   }
 }
 
+// A calibration's centre stays for the rest of the run, so it takes only
+// readings the tracker can give: one out of range leaves it as it was.
+TEST_F(LinkTest, ACalibrationTakesOnlyReadingsInTheTrackersRange) {
+  struct Case {
+    float x, y;
+    bool taken;
+  };
+  const Case cases[] = {
+      {3e38f, -3e38f, false}, {-1.0f, 100.0f, false}, {100.0f, 255.5f, false},
+      {0.0f, 255.0f, true},   {255.0f, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    SendAndPoll(Calibrate());
+    PlayerPosition = PlayerPoint{};
+    TraceCapture trace;
+    EXPECT_EQ(SendAndPoll(Xy(c.x, c.y)), 1);
+    EXPECT_EQ(PlayerCentre.cx, c.taken ? c.x : -1.0f);
+    EXPECT_EQ(PlayerCentre.cy, c.taken ? c.y : -1.0f);
+    EXPECT_EQ(PlayerPosition.x, c.taken ? c.x : 128.0f);
+    bool refused = false;
+    for (const std::string& line : trace.Lines())
+      refused = refused || line.ends_with("outside the tracker's range during a calibration, ignored");
+    EXPECT_EQ(refused, !c.taken);
+  }
+  // After it, a normal reading sets a finite position from the centre it left.
+  SendAndPoll(Calibrate());
+  SendAndPoll(Xy(3e38f, -3e38f));
+  SendAndPoll(Xy(100, 90));
+  Control.bannerShown = 0;
+  EXPECT_EQ(SendAndPoll(Xy(110, 80)), 1);
+  EXPECT_EQ(PlayerPosition.x, 120.0f);
+  EXPECT_EQ(PlayerPosition.y, 110.0f);
+  // Outside a calibration a reading whose position would overflow is ignored too.
+  EXPECT_EQ(SendAndPoll(Xy(3e38f, -3e38f)), 1);
+  EXPECT_EQ(PlayerPosition.x, 120.0f);
+  EXPECT_TRUE(std::isfinite(PlayerPosition.y));
+}
+
+// Any one argument calibrates, as the README says: a string holds no
+// OscArgument but counts.
+TEST_F(LinkTest, ACalibrateWithOneStringCalibrates) {
+  const Bytes cases[] = {
+      Str("/mezrin/calibrate") + Str(",s") + Str("go"),
+      Str("/mezrin/calibrate") + Str("now"),  // untyped
+  };
+  for (const Bytes& c : cases) {
+    Control.bannerShown = 0;
+    EXPECT_EQ(SendAndPoll(c), 1);
+    EXPECT_EQ(Control.bannerShown, 1);
+    EXPECT_EQ(PlayerCentre.cx, -1.0f);
+  }
+  // A string to another address is still no argument.
+  EXPECT_EQ(SendAndPoll(Restart(Str(",s") + Str("2"))), 0);
+}
+
 TEST_F(LinkTest, RestartSelectsALevel) {
   struct Case {
     Bytes argument;
