@@ -23,6 +23,9 @@ bool gFileFailed = false;
 // Milliseconds times the mix rate not yet turned into whole frames, so that
 // ticks of any length add up to exactly 44.1 frames per millisecond.
 uint64_t gRemainder = 0;
+// Without a device nobody hears a stall's sound: past this much the mixer
+// leaves it out instead of spending the time to mix it.
+constexpr int32_t kLongestCatchUpMs = 1000;
 
 void RenderForDevice(int16_t* out, size_t frames) { MixerRender(out, frames); }
 
@@ -54,8 +57,13 @@ bool AudioStartOutput() {
 
 bool AudioDeviceRunning() { return gDevice; }
 
-void AudioClockTick(uint32_t elapsedMs) {
-  if (gDevice) return;
+void AudioClockTick(int32_t elapsedMs) {
+  if (gDevice || elapsedMs <= 0) return;
+  if (elapsedMs > kLongestCatchUpMs) {
+    TraceLog("audio: the game clock jumped %d ms; %d ms of it are mixed, the rest left out", elapsedMs,
+             kLongestCatchUpMs);
+    elapsedMs = kLongestCatchUpMs;
+  }
   const uint64_t total = static_cast<uint64_t>(elapsedMs) * kMixRate + gRemainder;
   size_t frames = static_cast<size_t>(total / 1000);
   gRemainder = total % 1000;

@@ -24,7 +24,9 @@ void SoundSetMasterVolume(int32_t volume);
 
 // Headless runs have no audio device: the shell advances the mixer by the
 // virtual clock once per pass. A no-op while a device pulls the mix itself.
-void AudioClockTick(uint32_t elapsedMs);
+// A clock that ran back (elapsedMs below 0) mixes nothing; a jump of more
+// than a second mixes one second and leaves the rest out.
+void AudioClockTick(int32_t elapsedMs);
 // Finishes the output (closes the device, completes a WAV file).
 void AudioShutdown();
 

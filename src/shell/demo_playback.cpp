@@ -21,6 +21,28 @@ uint64_t gPasses = 0;
 std::string gFile;
 std::string gProblem;
 
+// A recording on the machine's clock reads it in every pass it presents, so
+// its clock stops only where the recording stopped. An end line further out
+// than this after the last reading has been edited: beyond the input there
+// is only a clock that stands still.
+constexpr uint64_t kPassesWithoutClock = 100;
+
+// Where a demo's input really ends: the pass after its last event, when it
+// carries the clock and its end line lies far beyond its last reading; else
+// its end line.
+uint64_t InputEnd(const Demo& demo, std::string* why) {
+  bool clocked = false;
+  uint64_t lastEvent = 0;
+  for (const InputScriptEvent& e : demo.events) {
+    clocked = clocked || e.kind == InputScriptEvent::kClock;
+    lastEvent = e.pass;
+  }
+  if (!clocked || demo.passes <= lastEvent + 1 + kPassesWithoutClock) return demo.passes;
+  *why = "the end line says " + std::to_string(demo.passes) + " passes, but the recorded input ends at pass " +
+         std::to_string(lastEvent);
+  return lastEvent + 1;
+}
+
 std::string Hex(uint64_t v) {
   char text[20];
   std::snprintf(text, sizeof text, "%016" PRIx64, v);
@@ -55,6 +77,11 @@ DemoPlaybackResult PrepareDemoPlayback(KeyNameResolver resolve, std::string* err
   }
   gCutShort = result == kDemoCutShort;
   gProblem = demo.problem;
+  if (!gCutShort) {
+    const uint64_t end = InputEnd(demo, &gProblem);
+    gCutShort = end != demo.passes;
+    demo.passes = end;
+  }
   gPasses = demo.passes;
   if (demo.passes == 0 && gCutShort) {
     *error = "demo " + gFile + ": " + demo.problem + "; not one whole pass to play";

@@ -97,10 +97,11 @@ bool HeadlessEndPass(uint64_t pass) {
     if (!ScriptClock(&now))
       now = static_cast<uint32_t>(
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gStart).count());
-    AudioClockTick(now - gLastAudioTick);
+    // Differences of the wrapping clock, read as signed: a clock that steps back gives a negative one.
+    AudioClockTick(static_cast<int32_t>(now - gLastAudioTick));
     gLastAudioTick = now;
   } else {
-    AudioClockTick(VirtualClockAt(pass + 1, Options.rate) - VirtualClockAt(pass, Options.rate));
+    AudioClockTick(static_cast<int32_t>(VirtualClockAt(pass + 1, Options.rate) - VirtualClockAt(pass, Options.rate)));
   }
   bool goOn = RunGoesOn(pass);
   RecordPass(pass, !goOn || gQuitTaken || Control.quitRequested == 1);

@@ -17,6 +17,7 @@
 #include "shell/attract.h"
 #include "shell/control_input.h"
 #include "shell/cue_route.h"
+#include "shell/pass_clock.h"
 #include "shell/scene_table.h"
 #include "shell/shell_files.h"
 
@@ -63,6 +64,7 @@ void ResetControlBlock() {
   if (Control.controlMode == kControlInstallation) StartInstallationLink();
   StartAttract();
   gPass = 0;
+  ForgetClockHitches();
   gRunningScene = -1;
   gReturnsToIntro = 0;
   PlayerPosition = PlayerPoint{};
@@ -100,7 +102,8 @@ void PresentFrame(uint8_t* surface, int32_t pitch) {
   if (lastFrameTime == -1) {
     lastFrameTime = static_cast<int32_t>(FrameClock);
   } else {
-    TimedUpdate(static_cast<int32_t>(FrameClock - static_cast<uint32_t>(lastFrameTime)));
+    const auto difference = static_cast<int32_t>(FrameClock - static_cast<uint32_t>(lastFrameTime));
+    TimedUpdate(SceneTimeFor(difference, Options.rate));
     lastFrameTime = static_cast<int32_t>(FrameClock);
   }
   if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) scene->Render();
@@ -146,6 +149,11 @@ int MainLoop() {
 }
 
 void Shutdown() {
+  const ClockHitches hitches = CountedClockHitches();
+  if (hitches.stalls + hitches.stepsBack > 0)
+    TraceLog("clock: %llu stalls and %llu steps back in this run; the scenes skipped %lld ms",
+             static_cast<unsigned long long>(hitches.stalls), static_cast<unsigned long long>(hitches.stepsBack),
+             static_cast<long long>(hitches.skippedMs));
   for (int id = 0; id < 3; ++id) SceneFor(id)->Stop();
   if (Control.controlMode == kControlInstallation) StopInstallationLink();
   AudioShutdown();

@@ -152,7 +152,7 @@ bool SdlEndPass(uint64_t pass) {
   gPacer->WaitForNextPass();
   // Without a device (--nosound, or it would not start) the mixer runs on the game's clock.
   uint32_t now = SDL_GetTicks();
-  AudioClockTick(now - gLastAudioTick);
+  AudioClockTick(static_cast<int32_t>(now - gLastAudioTick));
   gLastAudioTick = now;
   return goOn;
 }

@@ -57,16 +57,19 @@ class AudioOutput : public ::testing::Test {
 TEST_F(AudioOutput, WavFileFollowsTheGameClockFrameForFrame) {
   struct Case {
     const char* what;
-    std::vector<uint32_t> ticks;
+    std::vector<int32_t> ticks;
     uint32_t frames;
   };
-  std::vector<uint32_t> sixty;
+  std::vector<int32_t> sixty;
   for (int i = 0; i < 20; ++i) sixty.insert(sixty.end(), {16, 17, 17});
   const Case cases[] = {
-      {"100 passes a second", std::vector<uint32_t>(100, 10), 44100},
+      {"100 passes a second", std::vector<int32_t>(100, 10), 44100},
       {"60 passes a second", sixty, 44100},
-      {"7 ms passes", std::vector<uint32_t>(1000, 7), 308700},
-      {"one long stall", {2500}, 110250},
+      {"7 ms passes", std::vector<int32_t>(1000, 7), 308700},
+      // Without a device a stall's sound is heard by nobody: one second is mixed.
+      {"one long stall", {2500}, 44100},
+      {"a clock that ran back mixes nothing", {10, -4000, 10}, 882},
+      {"a clock that ran back by almost all of its range", {INT32_MIN, 10}, 441},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -78,7 +81,7 @@ TEST_F(AudioOutput, WavFileFollowsTheGameClockFrameForFrame) {
     MixerSetLooping(channel, true);
     MixerSetAttributes(channel, -1, 100, 100);
     MixerPlay(channel);
-    for (uint32_t ms : c.ticks) AudioClockTick(ms);
+    for (int32_t ms : c.ticks) AudioClockTick(ms);
     AudioShutdown();
 
     std::ifstream file(path, std::ios::binary);

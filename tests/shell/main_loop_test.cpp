@@ -99,7 +99,7 @@ class MainLoopTest : public testing::Test {
 };
 
 TEST_F(MainLoopTest, FirstPassStartsTheIntroAndItsFirstFrameHasNoUpdate) {
-  gClock = {5000, 5010, 5010, 5035};
+  gClock = {5000, 5010, 5010, 5030};
   gPassesToRun = 4;
   ScriptedDisplays displays;
   ASSERT_EQ(RunProgram(&displays), 0);
@@ -108,7 +108,7 @@ TEST_F(MainLoopTest, FirstPassStartsTheIntroAndItsFirstFrameHasNoUpdate) {
       "stop0",      "stop1",   "stop2", "start0", "render0", "step0",  // pass 0
       "update0:10", "render0", "step0",                                // pass 1
       "update0:0",  "render0", "step0",                                // same millisecond
-      "update0:25", "render0", "step0",                                // pass 3
+      "update0:20", "render0", "step0",                                // pass 3, late
       "stop0",      "stop1",   "stop2",                                // Shutdown
   };
   EXPECT_EQ(gCalls, expected);
@@ -187,14 +187,25 @@ TEST_F(MainLoopTest, StepClearsTheInputEventAndTheClockWraps) {
 
   // A pitch wider than a row leaves the gap bytes alone.
   std::vector<uint8_t> surface(4096 * 600, 0x77);
-  gClock = {0xFFFFFFF0u, 0x10u};
+  gClock = {0xFFFFFFF8u, 0x8u};
   lastFrameTime = -1;
   PresentFrame(surface.data(), 4096);
   PresentFrame(surface.data(), 4096);
   EXPECT_EQ(gCalls.back(), "render2");
-  EXPECT_EQ(gCalls[gCalls.size() - 2], "update2:32");
+  EXPECT_EQ(gCalls[gCalls.size() - 2], "update2:16");
   EXPECT_EQ(surface[3200], 0x77);
   EXPECT_EQ(surface[599 * 4096 + 799 * 4], 0x56);  // the last row starts 599 pitches on
+
+  // A stall of two seconds reaches the scene as two passes' time, a clock
+  // that steps back as none; the next pass is normal again.
+  gCalls.clear();
+  gClock = {1000, 3017, 1000, 1010};
+  gClockIndex = 0;
+  lastFrameTime = -1;
+  for (int i = 0; i < 4; ++i) PresentFrame(surface.data(), 4096);
+  const std::vector<std::string> expected = {"render2", "update2:20", "render2", "update2:0",
+                                             "render2", "update2:10", "render2"};
+  EXPECT_EQ(gCalls, expected);
 }
 
 TEST_F(MainLoopTest, AutopilotStepsJustBeforeTheSceneOnlyWhenAskedFor) {
