@@ -10,7 +10,11 @@ namespace {
 TraceSink gSink = nullptr;
 void* gSinkContext = nullptr;
 bool gSinkTakesDetails = true;
-RepeatLimiter gRepeats;
+// Never destroyed: a trace from an exit handler still finds it.
+RepeatLimiter& Repeats() {
+  static RepeatLimiter* repeats = new RepeatLimiter;
+  return *repeats;
+}
 
 void PrintLine(const std::string& text) {
   std::fputs(text.c_str(), stderr);
@@ -22,7 +26,7 @@ void PrintToStandardError(const char* text, void*) {
   const int64_t now =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count();
-  std::string shown = gRepeats.Pass(text, now);
+  std::string shown = Repeats().Pass(text, now);
   if (!shown.empty()) PrintLine(shown);
 }
 
@@ -62,7 +66,7 @@ void TraceToStandardError(bool details) {
 
 void FlushTrace() {
   if (gSink != PrintToStandardError) return;
-  for (const std::string& text : gRepeats.Flush()) PrintLine(text);
+  for (const std::string& text : Repeats().Flush()) PrintLine(text);
 }
 
 TraceCapture::TraceCapture() { SetTraceSink(Collect, this); }

@@ -153,8 +153,11 @@ int PollInstallationLink() {
 
 void EndInstallationPass() { EndPeerFrame(); }
 
+// In order, while the trace still works: the jets off, the sound computer's
+// last cues out, both senders closed, then the tracker's port.
 void StopInstallationLink() {
   NetworkCueSink().allAirJetsOff();
   if (!FlushPeers()) TraceLog("InstallationLink->Stop: the sound computer's last cues did not all go out");
+  ClosePeers();
   LinkListener().Close();
 }

@@ -145,7 +145,9 @@ struct UdpBatchSender::Link {
 
 UdpBatchSender::UdpBatchSender() : link_(std::make_unique<Link>()) {}
 
-UdpBatchSender::~UdpBatchSender() { Close(); }
+// The game closes its link at shutdown (ClosePeers); at process exit the trace
+// may already be gone, so what is left is stopped without a word.
+UdpBatchSender::~UdpBatchSender() { Stop(); }
 
 bool UdpBatchSender::IsOpen() const { return link_->socket >= 0; }
 
@@ -237,6 +239,16 @@ bool UdpBatchSender::Flush(int32_t timeoutMs) {
 void UdpBatchSender::Close() {
   Link& link = *link_;
   if (link.socket < 0) return;
+  Stop();
+  if (link.stats.framesDropped > 0)
+    TraceLog("UdpBatchSender->Close: %llu frames of coordinate cues dropped in all (%llu cues)",
+             static_cast<unsigned long long>(link.stats.framesDropped),
+             static_cast<unsigned long long>(link.stats.datagramsDropped));
+}
+
+void UdpBatchSender::Stop() {
+  Link& link = *link_;
+  if (link.socket < 0) return;
   Flush(kCloseWaitMs);
   {
     std::lock_guard<std::mutex> lock(link.mutex);
@@ -248,10 +260,6 @@ void UdpBatchSender::Close() {
   link.socket = -1;
   link.waiting.clear();
   link.busy = false;
-  if (link.stats.framesDropped > 0)
-    TraceLog("UdpBatchSender->Close: %llu frames of coordinate cues dropped in all (%llu cues)",
-             static_cast<unsigned long long>(link.stats.framesDropped),
-             static_cast<unsigned long long>(link.stats.datagramsDropped));
 }
 
 void UdpBatchSender::Hold(bool held) {

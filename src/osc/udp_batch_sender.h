@@ -43,7 +43,8 @@ class UdpBatchSender {
   void QueueFrame(DatagramBatch* batch, int32_t skipped = 0);
   // Waits until everything queued is sent, at most timeoutMs; true when it was.
   bool Flush(int32_t timeoutMs);
-  // Sends what is queued (bounded wait), stops the thread, closes the socket.
+  // Sends what is queued (bounded wait), stops the thread, closes the socket,
+  // and traces what was dropped in all.
   void Close();
 
   BatchSendStats Stats() const;
@@ -51,6 +52,8 @@ class UdpBatchSender {
   void Hold(bool held);
 
  private:
+  // Close without the trace.
+  void Stop();
   struct Link;
   std::unique_ptr<Link> link_;
 };

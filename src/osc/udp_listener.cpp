@@ -24,7 +24,10 @@ constexpr int kMaxDroppedPerReceive = 64;
 
 UDPListener::UDPListener(int32_t port) { Configure(port, 4096); }
 
-UDPListener::~UDPListener() { Close(); }
+// At process exit the trace may already be gone: the socket is given back without a word.
+UDPListener::~UDPListener() {
+  if (socket_ >= 0) ::close(socket_);
+}
 
 void UDPListener::Configure(int32_t port, int32_t bufferSize) {
   port_ = port;

@@ -280,6 +280,10 @@ TEST_F(LinkTest, StopSwitchesTheAirJetsOff) {
   EXPECT_EQ(got[3], Str("/mezrin/player1/pneu4") + Int(0));
   EXPECT_EQ(LinkListener().BoundPort(), 0);
   EXPECT_EQ(PollInstallationLink(), 0);
+  // Both senders are closed here, not left to the exit handlers.
+  EXPECT_FALSE(SoundPeerLink().IsOpen());
+  SendAllAirJetsOff();
+  EXPECT_TRUE(airJets_.ReceiveAll().empty());
 }
 
 TEST_F(LinkTest, AllowedSendersKeepStrangersOut) {
