@@ -29,6 +29,9 @@
 namespace {
 constexpr int kUsageError = 64;
 constexpr int kDamagedDemo = 65;  // played up to the damage
+// No data pack at all: nothing to show, so a supervisor should hear of it
+// rather than watch a black screen.
+constexpr int kNoDataPack = 66;
 // An output file asked for (screenshot, state log, sound) could not be written.
 constexpr int kOutputError = 74;
 
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
         "or --realtime");
     return kUsageError;
   }
+  if (!CheckDataDirectory()) return kNoDataPack;  // it has said why
   switch (PrepareDemoPlayback(KeyCodeFromName, &error)) {
     case kPlaybackRefused:
       TellUser("%s", error.c_str());

@@ -36,14 +36,14 @@ find "$work/noise" -type f | while read -r f; do
 done
 run "$work/noise" "files full of noise"
 
-# Nothing at all.
+# Nothing at all: nothing to show, so the game does not start but says why in
+# one line, naming the folder and how to build a pack, and exits 66 for a
+# supervisor to flag.
 mkdir "$work/empty"
-run "$work/empty" "an empty data directory"
-[ -s "$work/last.png" ] || fail "no frame was written"
-# Without --trace a user still learns why the screen stays black: one line
-# naming the folder and how to build a pack, and nothing else.
 for pack in "$work/empty" "$work/no-such-folder"; do
-  "$game" --headless --frames 50 --data "$pack" >/dev/null 2>"$work/err.txt" || fail "$pack: exit code $?"
+  "$game" --headless --frames 50 --data "$pack" >/dev/null 2>"$work/err.txt"
+  rc=$?
+  [ $rc -eq 66 ] || fail "$pack: exit code $rc, expected 66"
   [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "$pack: expected one line on stderr: $(cat "$work/err.txt")"
   grep -q "^mezrin: no data pack: the folder $pack .*mezrin-data build $pack" "$work/err.txt" ||
     fail "$pack: $(cat "$work/err.txt")"
