@@ -1,12 +1,12 @@
 #include "core/settings.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "core/file_system.h"
+#include "core/number_text.h"
 
 namespace {
 
@@ -50,16 +50,6 @@ const RegisteredSetting* Find(const std::string& name) {
   for (const RegisteredSetting& r : Registry())
     if (name == r.setting.name) return &r;
   return nullptr;
-}
-
-bool ParseInteger(const std::string& text, long long* out) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || end == text.c_str() || *end != '\0') return false;
-  *out = v;
-  return true;
 }
 
 bool ParseBool(const std::string& text, bool* out) {
@@ -217,8 +207,8 @@ bool ApplySetting(const std::string& name, const std::string& value, bool hasVal
       return true;
     }
     case SettingType::kInteger: {
-      long long v = 0;
-      if (!ParseInteger(value, &v) || v < s.minimum || v > s.maximum) {
+      int64_t v = 0;
+      if (!ParseInteger(value, s.minimum, s.maximum, &v)) {
         *error = "setting '" + name + "' takes a whole number from " + std::to_string(s.minimum) + " to " +
                  std::to_string(s.maximum) + ", not '" + value + "'";
         return false;

@@ -1,28 +1,16 @@
 #include "shell/demo_file.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/control_block.h"
+#include "core/number_text.h"
 
 namespace {
 
 constexpr const char* kMagic = "mezrin demo";
-
-bool ReadNumber(const std::string& text, int64_t minimum, int64_t maximum, int64_t* out) {
-  if (text.empty() || text.size() > 20) return false;
-  for (char c : text)
-    if ((c < '0' || c > '9') && c != '-') return false;
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < minimum || v > maximum) return false;
-  *out = v;
-  return true;
-}
 
 bool ReadHex64(const std::string& text, uint64_t* out) {
   if (text.size() != 16) return false;
@@ -40,7 +28,7 @@ bool ReadHeaderLine(const std::string& line, DemoHeader* h, std::string* name) {
   std::string value = line.substr(space + 1);
   int64_t v = 0;
   auto number = [&](int64_t lo, int64_t hi, int32_t* field) {
-    if (!ReadNumber(value, lo, hi, &v)) return false;
+    if (!ParseInteger(value, lo, hi, &v)) return false;
     *field = static_cast<int32_t>(v);
     return true;
   };
@@ -120,7 +108,7 @@ DemoReadResult ReadDemo(const std::string& text, KeyNameResolver resolve, Demo* 
   if (!nextLine(&line, &whole) || line.compare(0, std::strlen(kMagic), kMagic) != 0) return refuse("not a mezrin demo");
   int64_t version = 0;
   if (!whole || line.size() < std::strlen(kMagic) + 2 || line[std::strlen(kMagic)] != ' ' ||
-      !ReadNumber(line.substr(std::strlen(kMagic) + 1), 0, INT32_MAX, &version))
+      !ParseInteger(line.substr(std::strlen(kMagic) + 1), 0, INT32_MAX, &version))
     return refuse("line 1: not a demo format version");
   if (version != kDemoVersion)
     return refuse("format version " + std::to_string(version) + "; this game plays version " +
@@ -156,7 +144,8 @@ DemoReadResult ReadDemo(const std::string& text, KeyNameResolver resolve, Demo* 
     if (!whole) return cutShort(passesBeforeLast(), "cut short in " + where);
     if (line.compare(0, 4, "end ") == 0) {
       int64_t passes = 0;
-      if (!ReadNumber(line.substr(4), 0, INT64_MAX, &passes) || (anyEvent && static_cast<uint64_t>(passes) <= lastPass))
+      if (!ParseInteger(line.substr(4), 0, INT64_MAX, &passes) ||
+          (anyEvent && static_cast<uint64_t>(passes) <= lastPass))
         return cutShort(passesBeforeLast(), where + ": bad end line");
       demo->passes = static_cast<uint64_t>(passes);
       return kDemoWhole;

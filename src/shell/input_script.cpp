@@ -2,23 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
-namespace {
+#include "core/number_text.h"
 
-bool ReadWhole(const std::string& word, int64_t minimum, int64_t maximum, int64_t* out) {
-  if (word.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(word.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < minimum || v > maximum) return false;
-  *out = v;
-  return true;
-}
+namespace {
 
 // A key code written as 0x followed by one to eight hex digits.
 bool ReadKeyCode(const std::string& word, uint32_t* code) {
@@ -30,7 +21,8 @@ bool ReadKeyCode(const std::string& word, uint32_t* code) {
 }
 
 bool ReadFloat(const std::string& word, float* out) {
-  if (word.empty()) return false;
+  // strtof would stop at a NUL and take the number before it.
+  if (word.empty() || word.find('\0') != std::string::npos) return false;
   char* end = nullptr;
   float v = std::strtof(word.c_str(), &end);
   if (*end != '\0' || !std::isfinite(v)) return false;
@@ -53,6 +45,12 @@ bool ReadHexBytes(const std::string& word, std::vector<uint8_t>* bytes) {
 
 bool ParseInputScriptLine(const std::string& text, KeyNameResolver resolve, bool allowDatagrams,
                           InputScriptEvent* event, bool* blank, std::string* error) {
+  *blank = false;
+  // A NUL would end the number before it in a C string reader: the line is damaged.
+  if (text.find('\0') != std::string::npos) {
+    *error = "a NUL byte in the line";
+    return false;
+  }
   std::string line = text;
   size_t hash = line.find('#');
   if (hash != std::string::npos) line.erase(hash);
@@ -67,7 +65,7 @@ bool ParseInputScriptLine(const std::string& text, KeyNameResolver resolve, bool
   };
   InputScriptEvent e;
   int64_t pass = 0;
-  if (!ReadWhole(w[0], 0, INT64_MAX, &pass)) return fail("expected a pass number, not '" + w[0] + "'");
+  if (!ParseInteger(w[0], 0, INT64_MAX, &pass)) return fail("expected a pass number, not '" + w[0] + "'");
   e.pass = static_cast<uint64_t>(pass);
   if (w.size() < 2) return fail("missing event after the pass number");
   const std::string& what = w[1];
@@ -79,13 +77,13 @@ bool ParseInputScriptLine(const std::string& text, KeyNameResolver resolve, bool
     if (!ReadKeyCode(name, &e.keyCode) && !resolve(name, &e.keyCode)) return fail("unknown key '" + name + "'");
     e.kind = w[2] == "down" ? InputScriptEvent::kKeyDown : InputScriptEvent::kKeyUp;
   } else if (what == "mouse") {
-    if (w.size() != 4 || !ReadWhole(w[2], -65536, 65535, &e.x) || !ReadWhole(w[3], -65536, 65535, &e.y))
+    if (w.size() != 4 || !ParseInteger(w[2], -65536, 65535, &e.x) || !ParseInteger(w[3], -65536, 65535, &e.y))
       return fail("expected 'mouse X Y' in frame pixels");
     e.kind = InputScriptEvent::kMouse;
   } else if (what == "joy") {
     if (w.size() == 3 && w[2] == "none") {
       e.kind = InputScriptEvent::kJoystickNone;
-    } else if (w.size() == 4 && ReadWhole(w[2], 0, 65535, &e.x) && ReadWhole(w[3], 0, 65535, &e.y)) {
+    } else if (w.size() == 4 && ParseInteger(w[2], 0, 65535, &e.x) && ParseInteger(w[3], 0, 65535, &e.y)) {
       e.kind = InputScriptEvent::kJoystick;
     } else {
       return fail("expected 'joy X Y' (0..65535) or 'joy none'");
@@ -95,7 +93,7 @@ bool ParseInputScriptLine(const std::string& text, KeyNameResolver resolve, bool
       return fail("expected 'pos X Y' with finite numbers");
     e.kind = InputScriptEvent::kPosition;
   } else if (what == "clock") {
-    if (w.size() != 3 || !ReadWhole(w[2], 0, UINT32_MAX, &e.x)) return fail("expected 'clock MS' (0..4294967295)");
+    if (w.size() != 3 || !ParseInteger(w[2], 0, UINT32_MAX, &e.x)) return fail("expected 'clock MS' (0..4294967295)");
     e.kind = InputScriptEvent::kClock;
   } else if (what == "quit") {
     if (w.size() != 2) return fail("expected 'quit' alone");

@@ -5,6 +5,7 @@
 
 #include "core/control_block.h"
 #include "core/frame_hash.h"
+#include "core/number_text.h"
 #include "core/settings.h"
 #include "core/shell_options.h"
 #include "core/state_log.h"
@@ -39,11 +40,9 @@ bool CanWrite(const std::string& path) {
 bool ParseScreenshot(const std::string& text, Screenshot* shot) {
   size_t colon = text.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
-  std::string number = text.substr(0, colon);
-  for (char c : number)
-    if (c < '0' || c > '9') return false;
-  if (number.size() > 18) return false;
-  shot->pass = std::stoull(number);
+  int64_t pass = 0;
+  if (!ParseInteger(text.substr(0, colon), 0, INT64_MAX, &pass)) return false;
+  shot->pass = static_cast<uint64_t>(pass);
   shot->path = ExpandHome(text.substr(colon + 1));
   return true;
 }

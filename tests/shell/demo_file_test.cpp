@@ -57,6 +57,7 @@ TEST(DemoFile, AWholeDemoGivesItsHeaderEventsAndPasses) {
 // Damaged demos: a header this game cannot trust refuses the demo; a damaged
 // body plays every pass before the damage and no event of a later one.
 TEST(DemoFile, DamagedDemosAreRefusedOrCutAtTheLastWholePass) {
+  using namespace std::string_literals;
   const std::string header = DemoHeaderText(SampleHeader());
   std::string otherVersion = header;
   otherVersion.replace(0, std::string("mezrin demo 1").size(), "mezrin demo 2");
@@ -82,6 +83,10 @@ TEST(DemoFile, DamagedDemosAreRefusedOrCutAtTheLastWholePass) {
       {"cut right after a line", header + "0 clock 1\n2 clock 5\n", kDemoCutShort, 2, "no end line"},
       {"a damaged line", header + "0 clock 1\n1 key down 0x27\n3 kez\n4 clock 9\nend 5\n", kDemoCutShort, 1,
        "line 13: unknown event 'kez'"},
+      {"a NUL in a line", header + "0 clock 1\n2 clock 3\0 1\nend 5\n"s, kDemoCutShort, 0,
+       "line 12: a NUL byte in the line"},
+      {"a NUL in the end line", header + "0 clock 1\nend 5\0\n"s, kDemoCutShort, 0, "bad end line"},
+      {"a NUL in a header value", "mezrin demo 1\nrate 50\0\n"s, kDemoRefused, 0, "line 2: bad header line"},
       {"binary garbage", header + "0 clock 1\n2 clock 3\n\x01\xff\x7f garbage\nend 5\n", kDemoCutShort, 2,
        "line 13: expected a pass number"},
       {"a pass out of order", header + "0 clock 1\n5 clock 9\n3 clock 7\nend 9\n", kDemoCutShort, 5,

@@ -50,9 +50,10 @@ TEST(InputScriptTest, ReadsEveryEventKindInPassThenFileOrder) {
 
 TEST(InputScriptTest, MalformedLinesNameTheirLine) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* error;
   };
+  using namespace std::string_literals;
   const Case cases[] = {
       {"x key down Up\n", "line 1: expected a pass number"},
       {"\n-3 key down Up\n", "line 2: expected a pass number"},
@@ -68,6 +69,11 @@ TEST(InputScriptTest, MalformedLinesNameTheirLine) {
       {"1 clock 4294967296\n", "line 1: expected 'clock MS'"},
       {"1 clock\n", "line 1: expected 'clock MS'"},
       {"1 quit now\n", "line 1: expected 'quit' alone"},
+      // Read as C strings these would be "clock 33", "pos 1 2" and a comment.
+      {"0 clock 1\n188 clock 33\0 1\n"s, "line 2: a NUL byte in the line"},
+      {"1 clock 33\0\n"s, "line 1: a NUL byte in the line"},
+      {"1 pos 1\0 2\n"s, "line 1: a NUL byte in the line"},
+      {"1 quit # \0\n"s, "line 1: a NUL byte in the line"},
   };
   for (const Case& c : cases) {
     std::vector<InputScriptEvent> events;
