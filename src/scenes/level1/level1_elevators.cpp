@@ -1,5 +1,8 @@
 // The two elevators: a trigger spot each, a ride of 10.5 s along a fixed
 // route (the man carried on the outward half only), then back to the start.
+#include <algorithm>
+#include <cmath>
+
 #include "audio/sound_bank.h"
 #include "audio/sound_list.h"
 #include "core/cue_sink.h"
@@ -29,7 +32,7 @@ constexpr RidePhase kElevator1Ride[] = {
     {INT32_MIN, 0.0, 0.125, 0.0, 0.0, 0.0f, false},
 };
 
-// It lifts him faster than itself; falling brings him back onto it.
+// It lifts him faster than itself, but never off its floor.
 constexpr RidePhase kElevator2Ride[] = {
     {9000, 0.0, double{0.033333335f}, 0.0, double{0.033333335f}, 0.0f, false},
     {7500, 0.5555555555555556, 0.0, 0.5555555555555556, 0.0, 0.0f, false},
@@ -64,6 +67,16 @@ float Moved(float position, double speed, int32_t elapsed) {
   return static_cast<float>(double{position} + speed * elapsed);
 }
 
+// A lift that lifts its rider faster than itself takes him up to its floor
+// and no further: his feet on the platform's first solid row. Less than a
+// pixel above it he is standing on it; one who is higher (jumping) is left
+// to the jump and the fall.
+float LiftedOnto(const SceneSprite& lift, float y, float lifted) {
+  const float standing =
+      std::ceil(lift.y + static_cast<float>(kElevatorFloorRow)) - 45.0f - static_cast<float>(Level1.camY);
+  return y < standing - 1.0f ? y : std::max(lifted, standing);
+}
+
 void StepElevator(const Elevator& lift, int32_t e) {
   SceneSprite& man = Level1.manWalk;
   if (*lift.active == 0) {
@@ -96,7 +109,8 @@ void StepElevator(const Elevator& lift, int32_t e) {
   if ((phase->manDx != 0.0 || phase->manDy != 0.0) &&
       SpritesOverlap(&s, &man, static_cast<float>(Level1.camX), static_cast<float>(Level1.camY) - phase->touchLift)) {
     man.x = Moved(man.x, phase->manDx, e);
-    man.y = Moved(man.y, phase->manDy, e);
+    man.y =
+        phase->manDy < phase->dy ? LiftedOnto(s, man.y, Moved(man.y, phase->manDy, e)) : Moved(man.y, phase->manDy, e);
   }
   const int64_t left = int64_t{t} - e;
   if (left < 0 || (lift.endsAtZero && left == 0)) {

@@ -15,6 +15,9 @@ constexpr int32_t kCueApple = 74;
 constexpr int32_t kCueRocket = 75;
 
 constexpr int32_t kElevatorRide = 10500;
+// A lift's platform: its first solid row in the lift's frame (the rows above
+// are the railing, free in its mask).
+constexpr int32_t kElevatorFloorRow = 9;
 constexpr int32_t kHatchSlide = 6000;
 constexpr int32_t kScrapDrop = 1000;
 constexpr int32_t kLaunchTime = 6000;

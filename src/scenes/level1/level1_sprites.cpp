@@ -11,8 +11,8 @@
 namespace {
 
 // The moving masks in the order in which they decide a point.
-SceneSprite* const kMovingMasks[kMovingMaskCount] = {&Level1.elevator1, &Level1.rope,      &Level1.hatch,
-                                                     &Level1.scrap,     &Level1.elevator2, &Level1.armSteps};
+SceneSprite* const kMovingMasks[kMovingMaskCount] = {&Level1.elevator1, &Level1.rope,  &Level1.hatch,
+                                                     &Level1.elevator2, &Level1.scrap, &Level1.armSteps};
 
 // The word at (column, row) of a picture, or `outside` where the picture has
 // no such pixel.

@@ -25,13 +25,15 @@ struct SceneSprite {
   Image image;
 };
 
-// The moving masks, in the order in which they decide a point.
+// The moving masks, in the order in which they decide a point. Both lifts
+// come before the scrap heap, whose rectangle covers the shaft they share:
+// inside a lift's rectangle its own platform is what a rider stands on.
 enum MovingMask : int32_t {
   kMaskElevator1,
   kMaskRope,
   kMaskHatch,
-  kMaskScrap,
   kMaskElevator2,
+  kMaskScrap,
   kMaskArmSteps,
   kMovingMaskCount
 };

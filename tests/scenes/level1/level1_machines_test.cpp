@@ -102,18 +102,30 @@ TEST_F(Level1Machines, AParkedElevatorIsHeldAtItsStartExceptInAnUpdateOfNoTime) 
   EXPECT_FLOAT_EQ(Level1.elevator1.y, 1225);
 }
 
-TEST_F(Level1Machines, TheSecondElevatorLiftsAManTouchingItFourPixelsDeep) {
+TEST_F(Level1Machines, TheSecondElevatorLiftsAManTouchingItFourPixelsDeepUpToItsFloor) {
   Level1.elevator2Active = 1;
-  Level1.elevator2Timer = 7000;  // rising
-  PlaceSceneSprite(&Level1.elevator2, 1108, 900, 0);
-  PlaceManInWorld(1130, 900 - 45 + 4);  // his rectangle's last 4 rows in the elevator's
-  StepElevator2(1);
-  EXPECT_FLOAT_EQ(Level1.elevator2.y, 899.8f);
-  EXPECT_NEAR(ManWorldY(), 859 - 0.35714285, 0.0001) << "lifted faster than the elevator";
-  PlaceSceneSprite(&Level1.elevator2, 1108, 900, 0);
-  PlaceManInWorld(1130, 900 - 45 + 3);
-  StepElevator2(1);
-  EXPECT_FLOAT_EQ(ManWorldY(), 858) << "three rows deep is not touching while it rises";
+  // Rising from y 900, its floor's first row at 909: he stands on it at 864.
+  struct Case {
+    const char* what;
+    float manY, after;
+  };
+  const Case cases[] = {
+      {"standing on the floor: he rises with it", 864, 864},
+      {"two rows into the floor: lifted faster than the elevator", 866, 866 - 0.35714285f},
+      {"half a row into it: onto the floor, no further", 864.2f, 864},
+      {"half a row above it: he stands on it", 863.5f, 864},
+      {"above the floor, his rectangle's last 4 rows in the elevator's: left to fall", 859, 859},
+      {"three rows deep is not touching while it rises", 858, 858},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Level1.elevator2Timer = 7000;
+    PlaceSceneSprite(&Level1.elevator2, 1108, 900, 0);
+    PlaceManInWorld(1130, c.manY);
+    StepElevator2(1);
+    EXPECT_FLOAT_EQ(Level1.elevator2.y, 899.8f);
+    EXPECT_NEAR(ManWorldY(), c.after, 0.0001);
+  }
   // The ride ends at 1.5 s left, parked.
   Level1.elevator2Timer = 1500;
   StepElevator2(10);

@@ -2,6 +2,8 @@
 // on how the masks are drawn, at the pass rates the game runs at.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/data_path.h"
@@ -62,7 +64,7 @@ class Level1OnThePack : public testing::Test {
 };
 bool Level1OnThePack::loaded_ = false;
 
-TEST_F(Level1OnThePack, TheSecondElevatorLiftsHimToTheTopLandingWithTheHeapUpOrDown) {
+TEST_F(Level1OnThePack, TheSecondElevatorLiftsHimOnItsPlatformToTheTopLandingWithTheHeapUpOrDown) {
   for (bool heapDown : {false, true}) {
     for (int32_t elapsed : {17, 10, 7}) {
       SCOPED_TRACE(testing::Message() << (heapDown ? "heap down, " : "heap up, ") << elapsed << " ms a frame");
@@ -76,12 +78,34 @@ TEST_F(Level1OnThePack, TheSecondElevatorLiftsHimToTheTopLandingWithTheHeapUpOrD
       PlaceInWorld(320, 924);
       Run(elapsed, 100);
       ASSERT_EQ(Level1.elevator2Active, 1);
-      // Out with it: down, right and up, until it rests.
-      Run(elapsed, 4600);
-      EXPECT_LT(Level1.elevator2Timer, 6000);
-      // Lifted faster than the floor, he is held by the shaft's pole a few
-      // pixels off it, never left to fall.
-      EXPECT_NEAR(WorldFeet(), 719, 5.0f);
+      // Out with it, down and right, then up the shaft: in every frame drawn
+      // his feet are on the platform's first solid row.
+      // his feet are in the platform's first row (a sprite's mask rows
+      // start at its whole pixels, so that row is up to a pixel below the
+      // floor's top edge).
+      auto onThePlatform = [&] {
+        const float above = WorldFeet() - (Level1.elevator2.y + 9.0f);
+        return above >= 0.0f && above < 1.0f;
+      };
+      int32_t risingFrames = 0;
+      while (Level1.elevator2Timer >= 6000) {
+        const bool rising = Level1.elevator2Timer < 7500;
+        FrameClock += static_cast<uint32_t>(elapsed);
+        Level1Update(elapsed);
+        if (rising) {
+          ++risingFrames;
+          ASSERT_TRUE(onThePlatform()) << "feet " << WorldFeet() << ", lift at " << Level1.elevator2.y;
+        }
+        Level1Render();
+        Level1Step();
+        ASSERT_EQ(Level1.fallSteps, 0);
+      }
+      EXPECT_GE(risingFrames, 1500 / elapsed);
+      // At the top it rests under the catwalk's red rows; he steps off onto them.
+      EXPECT_TRUE(onThePlatform());
+      EXPECT_GE(WorldFeet(), 715);
+      EXPECT_LT(WorldFeet(), 723);
+      Run(elapsed, 1000);
       EXPECT_EQ(Level1.fallSteps, 0);
       EXPECT_FALSE(Banged());
     }

@@ -56,6 +56,16 @@ TEST_F(Level1Masks, TheFirstEnabledMaskHoldingThePointDecides) {
   Level1.maskEnabled[kMaskElevator1] = 0;
   EXPECT_EQ(MovingMaskPixel(160, 115), kMaskSolid) << "a disabled mask is invisible";
   EXPECT_EQ(MovingMaskPixel(99, 103), 0u);
+  // The second lift, too, is in front of the heap: in the shaft they share,
+  // its rider stands on its platform.
+  TestWords lift2Picture;
+  GiveSpriteAPicture(&Level1.elevator2, &lift2Picture, 0x00808080, 0);
+  lift2Picture.Fill(0, 40 + 9, 113, 40 + 19, kMaskSolid);
+  PlaceSceneSprite(&Level1.elevator2, 140, 200, 0);
+  PlaceSceneSprite(&Level1.scrap, 100, 150, 0);
+  scrapPicture.Fill(0, 756, 450, 2 * 756 - 1, 0);  // the heap's mask free where the lift is
+  EXPECT_EQ(MovingMaskPixel(150, 209), kMaskSolid) << "the platform";
+  EXPECT_EQ(MovingMaskPixel(150, 208), 0u) << "above it, in its rectangle";
 }
 
 TEST_F(Level1Masks, DisabledAtStartAreTheRopeAndTheSteps) {
