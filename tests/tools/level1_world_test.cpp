@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -136,13 +137,21 @@ TEST(Level1World, LaddersClimbAllTheWayAndEndFlushWithTheirFloors) {
   }
 }
 
-TEST(Level1World, CablesHoldTheSecondLiftsRiderButNotACrosser) {
+TEST(Level1World, TheLiftShaftHoldsUpNoOneButTheLiftsRider) {
   const paint::Canvas& mask = Mask();
-  // Wherever he stands on the second lift, one cable is under his 16 columns.
-  for (int x = 1129; x <= 1187; ++x) {
-    bool under = false;
-    for (int c : L::kCableX) under = under || (c >= x && c < x + 16);
-    EXPECT_TRUE(under) << x;
+  const paint::Canvas heap = ScrapStrip();
+  // Between the catwalk and the grating, and from under the grating down to
+  // the lower hall, nothing in the shaft but the lifts' own platforms: the
+  // guide cables are only picture. The fallen heap's mask is free there too.
+  for (int x = L::kShaftX0; x < L::kShaftX1; ++x) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(NoneIs(mask, x, L::kCatwalkBottom, x + 1, L::kLedgeFloor, kWhite));
+    EXPECT_TRUE(NoneIs(mask, x, L::kCatwalkBottom, x + 1, L::kLedgeFloor, kRed));
+    EXPECT_TRUE(AllAre(mask, x, L::kLedgeFloor + 3, x + 1, L::kLowerHallFloor, 0));
+    if (x >= 1102)
+      for (int restY : {715, 728})
+        for (int y = std::max(L::kCatwalkBottom, restY); y < L::kLowerHallFloor; ++y)
+          ASSERT_EQ(heap.Get(x - 1102, 756 + y - restY), 0u) << restY << " " << y;
   }
   // A man on the grating: nothing white in his wall rows, nothing red where
   // his ladder probes look, nothing in his step-up rows.

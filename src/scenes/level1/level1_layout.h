@@ -83,14 +83,12 @@ constexpr int32_t kBoxX1 = 554;         // the box opens onto the steps
 constexpr int32_t kWalkwayFloor = 159;  // from the top step to the rocket
 constexpr int32_t kWalkwayX0 = 1100;
 constexpr int32_t kWalkwayX1 = 1926;
-// The guide cables in the lift shaft: one every 16 columns, so that a man
-// riding the second lift always has one under his feet where the scrap heap's
-// rectangle hides the lift's own floor. They are white (solid) above row 930,
-// out of reach of anyone crossing on the grating below, and red between 930
-// and 970 and below the grating, where no probe of a man on the grating looks.
+// The guide cables in the lift shaft, one every 16 columns, are only
+// picture: the second lift's rider stands on its platform (the lift decides
+// over the scrap heap inside its rectangle), and nothing in the shaft holds
+// up a man beside it. They stop above the grating and go on below it.
 constexpr int32_t kCableX[] = {1136, 1152, 1168, 1184, 1200};
-constexpr int32_t kCableSolidBottom = 930;
-constexpr int32_t kCableRedBottom = 970;
+constexpr int32_t kCableUpperBottom = 970;
 constexpr int32_t kCableLowTop = 978;
 constexpr int32_t kCableLowBottom = 984;
 
@@ -136,21 +134,16 @@ inline constexpr Part kParts[] = {
     // --- the lift shaft: catwalk, cables, grating
     {kShaftX0, kCatwalkTop, kShaftX1, kCatwalkBottom, C, Material::kCatwalk},
     {kGratingX0, kLedgeFloor, kShaftX1, kLedgeFloor + 3, C, Material::kGrating},
-    {kCableX[0], kCatwalkBottom, kCableX[0] + 1, kCableSolidBottom, S, Material::kCable},
-    {kCableX[1], kCatwalkBottom, kCableX[1] + 1, kCableSolidBottom, S, Material::kCable},
-    {kCableX[2], kCatwalkBottom, kCableX[2] + 1, kCableSolidBottom, S, Material::kCable},
-    {kCableX[3], kCatwalkBottom, kCableX[3] + 1, kCableSolidBottom, S, Material::kCable},
-    {kCableX[4], kCatwalkBottom, kCableX[4] + 1, kCableSolidBottom, S, Material::kCable},
-    {kCableX[0], kCableSolidBottom, kCableX[0] + 1, kCableRedBottom, C, Material::kCable},
-    {kCableX[1], kCableSolidBottom, kCableX[1] + 1, kCableRedBottom, C, Material::kCable},
-    {kCableX[2], kCableSolidBottom, kCableX[2] + 1, kCableRedBottom, C, Material::kCable},
-    {kCableX[3], kCableSolidBottom, kCableX[3] + 1, kCableRedBottom, C, Material::kCable},
-    {kCableX[4], kCableSolidBottom, kCableX[4] + 1, kCableRedBottom, C, Material::kCable},
-    {kCableX[0], kCableLowTop, kCableX[0] + 1, kCableLowBottom, C, Material::kCable},
-    {kCableX[1], kCableLowTop, kCableX[1] + 1, kCableLowBottom, C, Material::kCable},
-    {kCableX[2], kCableLowTop, kCableX[2] + 1, kCableLowBottom, C, Material::kCable},
-    {kCableX[3], kCableLowTop, kCableX[3] + 1, kCableLowBottom, C, Material::kCable},
-    {kCableX[4], kCableLowTop, kCableX[4] + 1, kCableLowBottom, C, Material::kCable},
+    {kCableX[0], kCatwalkBottom, kCableX[0] + 1, kCableUpperBottom, F, Material::kCable},
+    {kCableX[1], kCatwalkBottom, kCableX[1] + 1, kCableUpperBottom, F, Material::kCable},
+    {kCableX[2], kCatwalkBottom, kCableX[2] + 1, kCableUpperBottom, F, Material::kCable},
+    {kCableX[3], kCatwalkBottom, kCableX[3] + 1, kCableUpperBottom, F, Material::kCable},
+    {kCableX[4], kCatwalkBottom, kCableX[4] + 1, kCableUpperBottom, F, Material::kCable},
+    {kCableX[0], kCableLowTop, kCableX[0] + 1, kCableLowBottom, F, Material::kCable},
+    {kCableX[1], kCableLowTop, kCableX[1] + 1, kCableLowBottom, F, Material::kCable},
+    {kCableX[2], kCableLowTop, kCableX[2] + 1, kCableLowBottom, F, Material::kCable},
+    {kCableX[3], kCableLowTop, kCableX[3] + 1, kCableLowBottom, F, Material::kCable},
+    {kCableX[4], kCableLowTop, kCableX[4] + 1, kCableLowBottom, F, Material::kCable},
     {kShaftX1, 400, kShaftX1 + 20, 930, S, Material::kSteel},      // shaft's east wall above the ledge
     {kLedgeX0, kLedgeFloor, kLedgeX1, 1216, S, Material::kSteel},  // ledge and the pit's west wall
 

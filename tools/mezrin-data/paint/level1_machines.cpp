@@ -177,10 +177,7 @@ Canvas ScrapStrip() {
   // 451 x 756 and its mask. The heap is a stepped pile in columns 170..297:
   // it hangs under the crane's magnet and, dropped 500 rows, fills the pit
   // between the rope landing and the ledge, its top rising from the landing
-  // up to the ledge in steps of five rows. The mask also carries guide-cable
-  // pieces in the lift shaft's columns, world rows 978..1030 once it rests: there
-  // its rectangle hides the second lift's floor, and these
-  // hold up a man riding it.
+  // up to the ledge in steps of five rows.
   constexpr int kW = 451, kH = 756;
   constexpr int kLeft = L::kLedgeX1 - 1102, kRight = 1400 - 1102;  // 170, 298
   constexpr int kTopAtLedge = L::kLedgeFloor - kScrapRestY, kBottom = 1200 - kScrapRestY;
@@ -203,9 +200,6 @@ Canvas ScrapStrip() {
   c.Disc(230, kBottom - 40, 16, Rgb{30, 30, 34});
   c.Disc(230, kBottom - 40, 6, Rgb{140, 140, 150});
   for (int i = 0; i < 40; ++i) c.Disc(190 + i * 0.7f, kBottom - 80 - i * 0.9f, 3, Rgb{110, 120, 130});
-  for (int k = 0; k < 7; ++k)
-    for (int y = 978 - kScrapRestY; y < 1031 - kScrapRestY; ++y)
-      c.Set(L::kCableX[0] - 1102 - 32 + 16 * k, kH + y, kMaskSolid);
   return c;
 }
 
