@@ -33,7 +33,7 @@ struct IntroPictureSet {
     ImageCreate(&IntroImages.scrollStrip, 1802, 20);
     mask.resize(kScreenPixels);
     for (int i = 0; i < kScreenPixels; ++i) mask[i] = static_cast<uint8_t>(i * 977u >> 4);
-    IntroImages.revealMask.format = 1;
+    IntroImages.revealMask.format = kImageBytes;
     IntroImages.revealMask.width = kScreenWidth;
     IntroImages.revealMask.height = kScreenHeight;
     IntroImages.revealMask.pixels = mask.data();

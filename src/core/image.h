@@ -3,8 +3,15 @@
 
 #include <cstdint>
 
+// What an image's pixels are; an image no reader filled has none.
+enum ImageFormatValue : uint8_t {
+  kImageEmpty = 0,
+  kImageBytes = 1,  // one byte per pixel: grey, a mask, or a colour-mapped picture's indices
+  kImageWords = 2,  // one 32-bit word 0x00RRGGBB per pixel
+};
+
 struct Image {
-  uint8_t format = 0;  // 1: one byte per pixel; 2: one 32-bit word 0x00RRGGBB per pixel
+  uint8_t format = kImageEmpty;  // an ImageFormatValue
   int32_t width = 0;
   int32_t height = 0;
   uint8_t* pixels = nullptr;         // width * height pixels, top row first, no padding
@@ -16,5 +23,5 @@ inline uint32_t* ImageWords(const Image& image) { return reinterpret_cast<uint32
 
 // True when the image holds 32-bit pixels for its whole size, so a drawer may read it.
 inline bool HasWordPixels(const Image& image) {
-  return image.pixels != nullptr && image.format == 2 && image.width > 0 && image.height > 0;
+  return image.pixels != nullptr && image.format == kImageWords && image.width > 0 && image.height > 0;
 }

@@ -9,8 +9,8 @@
 
 void MergeAlpha(Image* image, const Image* alpha) {
   if (!HasWordPixels(*image)) return;
-  const bool fits =
-      alpha->pixels != nullptr && alpha->format == 1 && alpha->width == image->width && alpha->height == image->height;
+  const bool fits = alpha->pixels != nullptr && alpha->format == kImageBytes && alpha->width == image->width &&
+                    alpha->height == image->height;
   // The picture collides whatever its alpha, so without a fitting one it is
   // drawn whole rather than left at weight 0, invisible but solid.
   if (!fits)

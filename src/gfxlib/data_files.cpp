@@ -69,10 +69,10 @@ std::string DataPictureProblem(const DataFile& file, const Image& image) {
   const bool mapped = image.planarPalette != nullptr;
   // Drawers take only the pixel kind they were made for, so a picture of the
   // other kind is never read past its end, it just does not show.
-  if (file.kind == DataKind::kTgaColour && image.format != 2)
+  if (file.kind == DataKind::kTgaColour && image.format != kImageWords)
     return std::string(mapped ? "a colour-mapped TGA (type 1)" : "a grey TGA (type 3)") +
            ", the game draws only 24-bit colour (type 2) here: the picture stays black";
-  if (file.kind == DataKind::kTgaGrey && image.format != 1)
+  if (file.kind == DataKind::kTgaGrey && image.format != kImageBytes)
     return "a colour TGA (type 2), the game reads only 8-bit grey (type 3) here: the picture goes unused";
   if (file.kind == DataKind::kTgaGrey && mapped)
     return "a colour-mapped TGA (type 1), the game reads 8-bit grey (type 3) here: its palette indices are taken as "

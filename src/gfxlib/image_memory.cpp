@@ -17,7 +17,7 @@ void ImageCreate(Image* image, int32_t width, int32_t height) {
     AllocZeroed(&pixels, static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
     image->pixels = static_cast<uint8_t*>(pixels);
   }
-  image->format = 2;
+  image->format = kImageWords;
   image->width = width;
   image->height = height;
 }

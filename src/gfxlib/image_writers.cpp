@@ -10,7 +10,7 @@ namespace {
 bool ValidLayout(const Image& image, TgaLayout layout) {
   if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 || image.width > 65535 || image.height > 65535)
     return false;
-  return layout == kTgaGrey8 ? image.format == 1 : image.format == 2;
+  return layout == kTgaGrey8 ? image.format == kImageBytes : image.format == kImageWords;
 }
 
 }  // namespace
@@ -88,9 +88,9 @@ bool WritePng(const std::string& path, const uint32_t* words, int width, int hei
 bool WriteImagePng(const std::string& path, const Image& image) {
   if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) return false;
   size_t count = static_cast<size_t>(image.width) * image.height;
-  if (image.format == 1)
+  if (image.format == kImageBytes)
     return WritePngRows(path, std::vector<uint8_t>(image.pixels, image.pixels + count), image.width, image.height,
                         true);
-  if (image.format != 2) return false;
+  if (image.format != kImageWords) return false;
   return WritePng(path, ImageWords(image), image.width, image.height);
 }

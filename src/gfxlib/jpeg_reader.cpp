@@ -120,7 +120,7 @@ int ReadJpeg(const char* path, long offset, Image* image) {
   jpeg_finish_decompress(&info);
   image->width = static_cast<int32_t>(info.output_width);
   image->height = static_cast<int32_t>(info.output_height);
-  image->format = bytesPerPixel == 1 ? 1 : 2;
+  image->format = bytesPerPixel == 1 ? kImageBytes : kImageWords;
   image->pixels = pixels;
   jpeg_destroy_decompress(&info);
   std::fclose(file);

@@ -80,7 +80,7 @@ bool ReadTrueColour(FILE* file, const TgaHeader& header, Image* image) {
       to[3] = 0;
     }
   }
-  image->format = 2;
+  image->format = kImageWords;
   image->pixels = pixels.release();
   return true;
 }
@@ -97,7 +97,7 @@ bool ReadGrey(FILE* file, const TgaHeader& header, Image* image) {
   if (header.depth != 8) return false;
   Block pixels = Allocate(static_cast<size_t>(header.width) * header.height);
   if (!pixels || !ReadByteRows(file, header, pixels.get())) return false;
-  image->format = 1;
+  image->format = kImageBytes;
   image->pixels = pixels.release();
   return true;
 }
@@ -126,7 +126,7 @@ bool ReadColourMapped(FILE* file, const TgaHeader& header, Image* image) {
   }
   if (!ReadByteRows(file, header, pixels.get())) return false;
   for (size_t i = 0; i < count; ++i) pixels.get()[i] ^= 0xFF;
-  image->format = 1;
+  image->format = kImageBytes;
   image->pixels = pixels.release();
   image->planarPalette = planar.release();
   image->packedPalette = packed.release();

@@ -81,7 +81,7 @@ TEST(Blitters, ImagesWithoutWordPixelsDrawNothing) {
   empty.width = 50;
   empty.height = 50;
   TestImage grey(4, 4);
-  grey.image.format = 1;
+  grey.image.format = kImageBytes;
   for (const Image* image : {static_cast<const Image*>(&empty), static_cast<const Image*>(&grey.image)}) {
     FillScreen(7);
     BlitCopy(0, 0, -1, -1, image, 0, 0);

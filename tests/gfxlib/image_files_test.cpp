@@ -39,7 +39,7 @@ TEST(TgaReader, TrueColourMatchesTheWritingTool) {
     ASSERT_EQ(expected.width, 23);
     OwnedImage loaded;
     ASSERT_EQ(ReadTga(FixturePath(std::string(name) + ".tga").c_str(), 0, &loaded.image), 0);
-    EXPECT_EQ(loaded.image.format, 2);
+    EXPECT_EQ(loaded.image.format, kImageWords);
     EXPECT_EQ(loaded.image.width, expected.width);
     EXPECT_EQ(loaded.image.height, expected.height);
     EXPECT_EQ(Words(loaded.image), PnmWords(expected));
@@ -52,7 +52,7 @@ TEST(TgaReader, GreyMatchesTheWritingTool) {
     Pnm expected = ReadPnm(FixturePath(std::string(name) + ".pgm"));
     OwnedImage loaded;
     ASSERT_EQ(ReadTga(FixturePath(std::string(name) + ".tga").c_str(), 0, &loaded.image), 0);
-    EXPECT_EQ(loaded.image.format, 1);
+    EXPECT_EQ(loaded.image.format, kImageBytes);
     EXPECT_EQ(loaded.image.width, expected.width);
     EXPECT_EQ(Bytes(loaded.image), expected.samples);
     EXPECT_EQ(loaded.image.planarPalette, nullptr);
@@ -69,7 +69,7 @@ TEST(TgaReader, ColourMappedStoresInvertedIndicesAndReversedPalettes) {
     OwnedImage loaded;
     ASSERT_EQ(ReadTga(FixturePath(std::string(name) + ".tga").c_str(), 0, &loaded.image), 0);
     const Image& image = loaded.image;
-    EXPECT_EQ(image.format, 1);
+    EXPECT_EQ(image.format, kImageBytes);
     ASSERT_EQ(image.width * image.height, static_cast<int>(indices.samples.size()));
     ASSERT_NE(image.planarPalette, nullptr);
     ASSERT_NE(image.packedPalette, nullptr);
@@ -103,14 +103,14 @@ TEST(TgaReader, ReadsAnImageAtAnOffsetInsideALargerFile) {
 TEST(JpegReader, ColourAndGreyMatchTheWritingTool) {
   OwnedImage colour;
   ASSERT_EQ(ReadJpeg(FixturePath("colour.jpg").c_str(), 0, &colour.image), 1);
-  EXPECT_EQ(colour.image.format, 2);
+  EXPECT_EQ(colour.image.format, kImageWords);
   EXPECT_EQ(colour.image.width, 23);
   EXPECT_EQ(colour.image.height, 17);
   EXPECT_EQ(Words(colour.image), PnmWords(ReadPnm(FixturePath("colour_jpg.ppm"))));
 
   OwnedImage grey;
   ASSERT_EQ(ReadJpeg(FixturePath("grey.jpg").c_str(), 0, &grey.image), 1);
-  EXPECT_EQ(grey.image.format, 1);
+  EXPECT_EQ(grey.image.format, kImageBytes);
   EXPECT_EQ(Bytes(grey.image), ReadPnm(FixturePath("grey_jpg.pgm")).samples);
 }
 
@@ -137,7 +137,10 @@ TEST_F(DataDirectoryTest, LoadImageChoosesTheReaderByTheNameEnding) {
   struct Case {
     const char* name;
     int format;
-  } cases[] = {{"Photo.JPEG", 2}, {"LEVEL1\\Static.tga", 2}, {"pictureTGA", 1}, {"intro\\title.tga", 2}};
+  } cases[] = {{"Photo.JPEG", kImageWords},
+               {"LEVEL1\\Static.tga", kImageWords},
+               {"pictureTGA", kImageBytes},
+               {"intro\\title.tga", kImageWords}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TraceCapture trace;
@@ -160,7 +163,7 @@ TEST_F(DataDirectoryTest, LoadImageChoosesTheReaderByTheNameEnding) {
 TEST_F(DataDirectoryTest, AbsolutePathsOpenUnchangedAndMissingFilesAreTraced) {
   OwnedImage loaded;
   LoadImage(FixturePath("grey_bottom.tga").c_str(), &loaded.image);
-  EXPECT_EQ(loaded.image.format, 1);
+  EXPECT_EQ(loaded.image.format, kImageBytes);
 
   TraceCapture trace;
   Image missing;
@@ -384,7 +387,7 @@ TEST_F(DataDirectoryTest, OtherTgaTypesGiveTheirSizeAndNoPixels) {
         << warnings.Lines()[0];
     EXPECT_EQ(image.image.width, 23);
     EXPECT_EQ(image.image.height, 17);
-    EXPECT_EQ(image.image.format, 2);
+    EXPECT_EQ(image.image.format, kImageWords);
     EXPECT_EQ(image.image.pixels, nullptr);
     EXPECT_FALSE(HasWordPixels(image.image));
     std::free(earlier);
@@ -399,7 +402,7 @@ TEST(ImageMemory, ImageCreateReplacesPixelsWithBlack) {
   OwnedImage image;
   ASSERT_EQ(ReadTga(FixturePath("rgb24_top.tga").c_str(), 0, &image.image), 0);
   ImageCreate(&image.image, 640, 3);
-  EXPECT_EQ(image.image.format, 2);
+  EXPECT_EQ(image.image.format, kImageWords);
   EXPECT_EQ(image.image.width, 640);
   EXPECT_EQ(image.image.height, 3);
   ASSERT_TRUE(HasWordPixels(image.image));

@@ -24,7 +24,7 @@ const std::string& ScratchFile() {
 }
 
 void Exercise(const Image& image) {
-  size_t bytes = static_cast<size_t>(image.width) * image.height * (image.format == 2 ? 4 : 1);
+  size_t bytes = static_cast<size_t>(image.width) * image.height * (image.format == kImageWords ? 4 : 1);
   volatile uint8_t sum = 0;
   if (image.pixels != nullptr)
     for (size_t i = 0; i < bytes; ++i) sum = sum + image.pixels[i];

@@ -22,13 +22,13 @@ struct TestPicture {
   static TestPicture Words(int width, int height, uint32_t fill) {
     TestPicture p;
     p.words.assign(static_cast<size_t>(width) * height, fill);
-    p.image = Image{2, width, height, reinterpret_cast<uint8_t*>(p.words.data()), nullptr, nullptr};
+    p.image = Image{kImageWords, width, height, reinterpret_cast<uint8_t*>(p.words.data()), nullptr, nullptr};
     return p;
   }
   static TestPicture Bytes(int width, int height, uint8_t fill) {
     TestPicture p;
     p.bytes.assign(static_cast<size_t>(width) * height, fill);
-    p.image = Image{1, width, height, p.bytes.data(), nullptr, nullptr};
+    p.image = Image{kImageBytes, width, height, p.bytes.data(), nullptr, nullptr};
     return p;
   }
 };

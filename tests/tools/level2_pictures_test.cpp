@@ -41,7 +41,7 @@ TEST(Level2Pictures, AlphaEdgesAreClearAndTheInkReachesThemWithinAPixel) {
   for (int32_t index : TurnedPictures()) {
     SCOPED_TRACE(kLevel2Files[index].name);
     const Loaded colour(index), alpha(Level2AlphaOf(index));
-    ASSERT_EQ(alpha.image.format, 1);
+    ASSERT_EQ(alpha.image.format, kImageBytes);
     ASSERT_EQ(alpha.image.width, colour.image.width);
     ASSERT_EQ(alpha.image.height, colour.image.height);
     const int w = alpha.image.width, h = alpha.image.height;
@@ -199,7 +199,7 @@ TEST(Level2Pictures, PlaneAndPanoramaMapBothWays) {
 
 TEST(Level2Pictures, SkyWeightsKeepTheMiddleAndShowTheEdges) {
   const Loaded weights(kLevel2BackgroundAlpha);
-  ASSERT_EQ(weights.image.format, 1);
+  ASSERT_EQ(weights.image.format, kImageBytes);
   EXPECT_LT(weights.Byte(400, 300), 16);
   for (const auto& corner : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}})
     EXPECT_GT(weights.Byte(corner.first, corner.second), 200);

@@ -29,7 +29,7 @@ std::string CopyOfPack(const std::string& name) {
 bool WriteBlankTga(const std::string& path, int width, int height, TgaLayout layout) {
   std::vector<uint32_t> words(static_cast<size_t>(width) * height, 0x00405060);
   Image image;
-  image.format = layout == kTgaGrey8 ? 1 : 2;
+  image.format = layout == kTgaGrey8 ? kImageBytes : kImageWords;
   image.width = width;
   image.height = height;
   image.pixels = reinterpret_cast<uint8_t*>(words.data());

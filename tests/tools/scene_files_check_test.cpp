@@ -19,7 +19,7 @@ bool WriteBlank(const std::string& path, int width, int height, TgaLayout layout
   fs::create_directories(fs::path(path).parent_path());
   std::vector<uint32_t> words(static_cast<size_t>(width) * height, 0x00203040);
   Image image;
-  image.format = 2;
+  image.format = kImageWords;
   image.width = width;
   image.height = height;
   image.pixels = reinterpret_cast<uint8_t*>(words.data());

@@ -58,7 +58,7 @@ TEST(ColourTable, FileHoldsTheRowsInOrder) {
 TEST(TextImage, ThreeCentredLinesEachInsideItsBand) {
   Image image;
   ASSERT_EQ(ReadTga((BuiltPack() + "/text.tga").c_str(), 0, &image), 0);
-  ASSERT_EQ(image.format, 2);
+  ASSERT_EQ(image.format, kImageWords);
   ASSERT_EQ(image.width, kTextImageWidth);
   ASSERT_EQ(image.height, 75);
   const uint32_t* words = ImageWords(image);

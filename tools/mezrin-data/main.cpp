@@ -110,7 +110,7 @@ int Show(const std::string& file, const std::string& out) {
   }
   const bool written = WriteImagePng(out, image);
   std::printf("%s: %d x %d, %s\n", file.c_str(), image.width, image.height,
-              image.format == 1 ? "one byte per pixel" : "32-bit");
+              image.format == kImageBytes ? "one byte per pixel" : "32-bit");
   ImageFree(&image);
   if (!written) {
     std::fprintf(stderr, "mezrin-data: cannot write %s\n", out.c_str());

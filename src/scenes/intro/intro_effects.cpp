@@ -87,7 +87,7 @@ void BandBlend(int32_t phase, int32_t firstRow, int32_t lastRow) {
 
 void MaskReveal(int32_t level) {
   const Image& mask = IntroImages.revealMask;
-  if (ColourTable == nullptr || mask.pixels == nullptr || mask.format != 1 || mask.width <= 0) return;
+  if (ColourTable == nullptr || mask.pixels == nullptr || mask.format != kImageBytes || mask.width <= 0) return;
   const uint8_t* hide = ColourRow(0);
   const uint32_t l = static_cast<uint32_t>(level) & 0xFF;
   // The three chained look-ups depend on a pixel's R alone: worked out once

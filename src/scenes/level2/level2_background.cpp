@@ -34,7 +34,8 @@ bool PanoramaUsable(const Image& image) {
 }
 
 bool AlphaUsable(const Image& image) {
-  return image.pixels != nullptr && image.format == 1 && image.width >= kScreenWidth && image.height >= kScreenHeight;
+  return image.pixels != nullptr && image.format == kImageBytes && image.width >= kScreenWidth &&
+         image.height >= kScreenHeight;
 }
 
 // The alpha of screen pixel n: the picture may be wider than the screen.

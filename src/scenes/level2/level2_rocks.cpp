@@ -54,7 +54,7 @@ void LoadPictureWithAlpha(int32_t index, Image* image, Image* alpha) {
   LoadDataImage(file, image);
   LoadDataImage(alphaFile, alpha);
   // Pictures of the wrong kind are told by the loader; here only the pair's sizes.
-  if (HasWordPixels(*image) && alpha->pixels != nullptr && alpha->format == 1 &&
+  if (HasWordPixels(*image) && alpha->pixels != nullptr && alpha->format == kImageBytes &&
       (alpha->width != image->width || alpha->height != image->height)) {
     char detail[160];
     std::snprintf(detail, sizeof detail,

@@ -26,7 +26,7 @@ struct TestWords {
   void Make(int width, int height, uint32_t fill) {
     words.assign(static_cast<size_t>(width) * height, fill);
     image = Image{};
-    image.format = 2;
+    image.format = kImageWords;
     image.width = width;
     image.height = height;
     image.pixels = reinterpret_cast<uint8_t*>(words.data());

@@ -180,7 +180,7 @@ TEST(Level1Pack, MissingOrShortFilesNeverCrashTheLevel) {
         const int w = std::min(file.width, 300), h = std::min(file.height, 300);
         std::vector<uint32_t> words(static_cast<size_t>(w) * h, 0x00FFFFFF);
         Image image;
-        image.format = 2;
+        image.format = kImageWords;
         image.width = w;
         image.height = h;
         image.pixels = reinterpret_cast<uint8_t*>(words.data());

@@ -23,9 +23,9 @@ bool WritePackPicture(const std::string& packDir, const DataFile& file, const Im
     std::fprintf(stderr, "mezrin-data: %s is not described as a TGA picture\n", file.name);
     return false;
   }
-  if (image.format != (colour ? 2 : 1) || !PictureSizeFits(file, image.width, image.height)) {
+  if (image.format != (colour ? kImageWords : kImageBytes) || !PictureSizeFits(file, image.width, image.height)) {
     std::fprintf(stderr, "mezrin-data: the picture made for %s (%d x %d, %s) is not what the game reads\n", file.name,
-                 image.width, image.height, image.format == 1 ? "grey" : "colour");
+                 image.width, image.height, image.format == kImageBytes ? "grey" : "colour");
     return false;
   }
   const std::string path = PreparePackFile(packDir, file.name);

@@ -69,7 +69,7 @@ void PaintRows(int rows, const std::function<void(int)>& paintRow) {
 
 bool SaveColourPicture(const std::string& packDir, const DataFile& file, const Canvas& canvas) {
   Image image;
-  image.format = 2;
+  image.format = kImageWords;
   image.width = canvas.width;
   image.height = canvas.height;
   image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(canvas.words.data()));
@@ -78,7 +78,7 @@ bool SaveColourPicture(const std::string& packDir, const DataFile& file, const C
 
 bool SaveGreyPicture(const std::string& packDir, const DataFile& file, const GreyCanvas& canvas) {
   Image image;
-  image.format = 1;
+  image.format = kImageBytes;
   image.width = canvas.width;
   image.height = canvas.height;
   image.pixels = const_cast<uint8_t*>(canvas.bytes.data());
