@@ -6,7 +6,6 @@
 #include "audio/sound_bank.h"
 #include "audio/wav_writer.h"
 #include "core/settings.h"
-#include "core/shell_options.h"
 #include "core/trace.h"
 #include "core/warnings.h"
 
@@ -18,6 +17,7 @@ std::string gAudioOut;
 const AudioDevice* gDeviceKind = nullptr;
 bool gStarted = false;
 bool gDevice = false;
+bool gDeviceFailed = false;
 WavWriter gWav;
 bool gFileFailed = false;
 // Milliseconds times the mix rate not yet turned into whole frames, so that
@@ -31,8 +31,6 @@ void RenderForDevice(int16_t* out, size_t frames) { MixerRender(out, frames); }
 
 }  // namespace
 
-void SetAudioDevice(const AudioDevice* device) { gDeviceKind = device; }
-
 bool AudioOpenFile(std::string* error) {
   if (gAudioOut.empty() || gWav.file != nullptr) return true;
   gFileFailed = !WavOpen(&gWav, gAudioOut);
@@ -42,18 +40,21 @@ bool AudioOpenFile(std::string* error) {
 
 bool AudioFileFailed() { return gFileFailed; }
 
-bool AudioStartOutput() {
-  if (gStarted) return true;
+bool AudioStartOutput(const AudioStartSettings& settings) {
+  if (gStarted) return !gDeviceFailed;
   gStarted = true;
   std::string error;
   if (!AudioOpenFile(&error)) TellUser("%s", error.c_str());
   // A WAV file follows the game clock, so it rules out a device as well.
-  if (Options.headless || gNoSound || !gAudioOut.empty()) return true;
-  error = "no audio output in this build";
-  gDevice = gDeviceKind != nullptr && gDeviceKind->open(RenderForDevice, &error);
-  if (!gDevice) TellUser("no audio device: SDL said %s; playing silent", error.c_str());
+  if (settings.device == nullptr || gNoSound || !gAudioOut.empty()) return true;
+  gDeviceKind = settings.device;
+  gDevice = gDeviceKind->open(RenderForDevice, &error);
+  gDeviceFailed = !gDevice;
+  if (gDeviceFailed) TellUser("no audio device: SDL said %s; playing silent", error.c_str());
   return gDevice;
 }
+
+bool AudioDeviceFailed() { return gDeviceFailed; }
 
 bool AudioDeviceRunning() { return gDevice; }
 
@@ -84,6 +85,7 @@ void AudioShutdown() {
     gFileFailed = true;
   }
   gStarted = false;
+  gDeviceFailed = false;
   gRemainder = 0;
 }
 

@@ -17,8 +17,12 @@ struct AudioDevice {
   bool (*open)(RenderMix render, std::string* error);
   void (*close)();
 };
-// None: a run that wants a device finds none and plays on the game clock, silent.
-void SetAudioDevice(const AudioDevice* device);
+
+// What the shell hands the sound output when it starts it.
+struct AudioStartSettings {
+  // The machine's device; none for a headless run, whose mix follows the game clock.
+  const AudioDevice* device = nullptr;
+};
 
 // Opens the `--audio-out` file, when one is set and not yet open; false with a
 // reason when it cannot be written. The game opens it before anything starts.
@@ -26,8 +30,11 @@ bool AudioOpenFile(std::string* error);
 // True when the `--audio-out` file could not be opened or completed.
 bool AudioFileFailed();
 
-// Opens the output chosen by the settings. False when a device was wanted but
-// could not start; the mixer then runs on the game clock, silent.
-bool AudioStartOutput();
+// Opens the output: the device, unless --nosound or --audio-out rule it out.
+// False when the device could not start; the mixer then runs on the game
+// clock, silent. Once started, later calls change nothing until AudioShutdown.
+bool AudioStartOutput(const AudioStartSettings& settings);
+// True when the last start wanted a device and it would not open.
+bool AudioDeviceFailed();
 // True while a device pulls the mix (and AudioClockTick does nothing).
 bool AudioDeviceRunning();

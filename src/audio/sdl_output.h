@@ -9,5 +9,5 @@
 bool SdlAudioOpen(RenderMix render, std::string* error);
 void SdlAudioClose();
 
-// The SDL device for SetAudioDevice.
+// The SDL device, for AudioStartSettings.
 const AudioDevice* SdlAudioDevice();

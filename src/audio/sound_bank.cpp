@@ -16,7 +16,7 @@ SoundSlot* SlotFor(SoundId id) { return id >= 0 && id < kSoundSlots ? &SoundBank
 }  // namespace
 
 void SoundInit() {
-  if (!AudioStartOutput()) TraceLog("**BASS version 2.1 was not loaded\n");
+  if (AudioDeviceFailed()) TraceLog("**BASS version 2.1 was not loaded\n");
   for (SoundId id : kSoundLoadOrder) SoundLoad(id, kSoundTable[id].path);
 }
 

@@ -9,7 +9,7 @@ using SoundId = int32_t;
 constexpr int kSoundSlots = 64;
 constexpr int kSoundCount = 41;
 
-// Opens the output (a device, or the headless mixer) and loads the 41 sounds.
+// Loads the 41 sounds into the output the shell started (AudioStartOutput).
 void SoundInit();
 void SoundLoad(SoundId id, const char* path);
 // volume 0..100; loop 0 or 1. A loop that still runs is left alone.

@@ -22,6 +22,7 @@ inline constexpr const char* kControlModeNames[kControlModeCount + 1] = {"instal
                                                                          "keyboard", nullptr};
 
 enum SceneIdValue : int32_t { kSceneIntro = 0, kSceneLevel1 = 1, kSceneLevel2 = 2 };
+constexpr int32_t kSceneCount = 3;
 
 enum InputEventValue : int32_t {
   kInputNone = -1,
@@ -65,6 +66,11 @@ extern uint8_t lastKeyCode;    // low byte of the previous key-down code, 0xFF a
 extern uint32_t* FrameBuffer;
 // A second buffer of the same layout, for the intro's pinch.
 extern uint32_t* SnapshotBuffer;
+
+// Asks the shell for scene `sceneId` (the running one restarts). Nothing
+// changes now: the shell stops every scene and starts this one at the top of
+// the next pass, and until then no scene runs.
+void RequestScene(int32_t sceneId);
 
 // Allocates both buffers (zeroed) if they are not there yet; false when memory ran out.
 bool AllocateFrameBuffers();

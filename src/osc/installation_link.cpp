@@ -86,8 +86,7 @@ void HandlePosition(const OscMessage& message) {
 void HandleRestart(const OscMessage& message) {
   int32_t scene = LevelValue(message.arguments[0]);
   if (scene < kSceneLevel1 || scene > kSceneLevel2) return;
-  Control.restartRequested = 1;
-  Control.sceneId = scene;
+  RequestScene(scene);
 }
 
 void HandleCalibrate() {

@@ -4,9 +4,9 @@
 
 #include "core/autopilot_keys.h"
 #include "core/control_block.h"
-#include "core/shell_options.h"
 #include "core/trace.h"
 #include "shell/control_input.h"
+#include "shell/shell_options.h"
 
 namespace {
 

@@ -37,15 +37,12 @@ void HandleKeyDown(uint32_t keyCode) {
   if (keyCode == kKeyEscape) Control.quitRequested = 1;
   if (c == kKey1) {
     Control.inputEvent = kInputKeyDown;
-    Control.sceneId = kSceneLevel1;
-    Control.restartRequested = 1;
+    RequestScene(kSceneLevel1);
   } else if (c == kKey2) {
     Control.inputEvent = kInputKeyDown;
-    Control.sceneId = kSceneLevel2;
-    Control.restartRequested = 1;
+    RequestScene(kSceneLevel2);
   } else if (c == kKey0) {
-    Control.sceneId = kSceneIntro;
-    Control.restartRequested = 1;
+    RequestScene(kSceneIntro);
     Control.inputEvent = kInputNone;
   } else {
     Control.inputEvent = kInputKeyDown;

@@ -35,7 +35,7 @@ bool ReadHeaderLine(const std::string& line, DemoHeader* h, std::string* name) {
   if (*name == "seed") return number(0, INT32_MAX, &h->seed);
   if (*name == "rate") return number(10, 1000, &h->rate);
   if (*name == "steering") return number(0, 1, &h->steering);
-  if (*name == "start-scene") return number(0, 2, &h->startScene);
+  if (*name == "start-scene") return number(0, kSceneCount - 1, &h->startScene);
   if (*name == "attract-after") return number(0, INT32_MAX, &h->attractAfter);
   if (*name == "autoplay") {
     if (value != "0" && value != "1") return false;
@@ -68,7 +68,7 @@ int HeaderIndex(const std::string& name) {
 }  // namespace
 
 std::string DemoHeaderText(const DemoHeader& h) {
-  int32_t mode = h.controlMode >= 0 && h.controlMode <= 3 ? h.controlMode : 3;
+  int32_t mode = h.controlMode >= 0 && h.controlMode < kControlModeCount ? h.controlMode : kControlKeyboard;
   char text[512];
   std::snprintf(text, sizeof text,
                 "%s %d\nseed %d\nrate %d\ncontrol %s\nsteering %d\nstart-scene %d\nautoplay %d\n"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/control_block.h"
 #include "shell/input_script.h"
 
 constexpr int32_t kDemoVersion = 1;
@@ -23,9 +24,9 @@ struct DemoHeader {
   int32_t version = kDemoVersion;
   int32_t seed = 0;
   int32_t rate = 100;
-  int32_t controlMode = 3;
+  int32_t controlMode = kControlKeyboard;
   int32_t steering = 0;
-  int32_t startScene = 0;
+  int32_t startScene = kSceneIntro;
   bool autoplay = false;
   int32_t attractAfter = 0;  // seconds, 0 off
   uint64_t pack = 0;         // hash of the data pack's files

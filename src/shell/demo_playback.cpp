@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "core/data_path.h"
-#include "core/shell_options.h"
 #include "shell/demo_file.h"
 #include "shell/main_loop.h"
 #include "shell/pack_hash.h"
 #include "shell/script_player.h"
+#include "shell/shell_options.h"
 
 namespace {
 

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/control_block.h"
+#include "shell/scene_table.h"
+
 namespace {
 
-const char* const kSceneNames[] = {"intro", "level 1", "level 2"};
-std::vector<double> gTimes[3];
+std::vector<double> gTimes[kSceneCount];
 
 }  // namespace
 
@@ -17,12 +19,12 @@ void ClearFrameTimes() {
 }
 
 void NoteFrameTime(int32_t sceneId, double milliseconds) {
-  if (sceneId >= 0 && sceneId < 3) gTimes[sceneId].push_back(milliseconds);
+  if (sceneId >= 0 && sceneId < kSceneCount) gTimes[sceneId].push_back(milliseconds);
 }
 
 std::string FrameTimeReport() {
   std::string report;
-  for (int scene = 0; scene < 3; ++scene) {
+  for (int32_t scene = 0; scene < kSceneCount; ++scene) {
     std::vector<double> times = gTimes[scene];
     if (times.empty()) continue;
     std::sort(times.begin(), times.end());
@@ -32,7 +34,7 @@ std::string FrameTimeReport() {
     double p99 = times[std::max<size_t>(rank, 1) - 1];
     char line[160];
     std::snprintf(line, sizeof line, "timedemo: %-7s %8zu passes, mean %.3f ms, 99th percentile %.3f ms\n",
-                  kSceneNames[scene], times.size(), sum / static_cast<double>(times.size()), p99);
+                  SceneFor(scene)->name, times.size(), sum / static_cast<double>(times.size()), p99);
     report += line;
   }
   return report;

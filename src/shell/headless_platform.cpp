@@ -9,13 +9,13 @@
 
 #include "audio/sound_bank.h"
 #include "core/control_block.h"
-#include "core/shell_options.h"
 #include "display/display_manager.h"
 #include "shell/frame_times.h"
 #include "shell/input_recorder.h"
 #include "shell/pass_pacer.h"
 #include "shell/pass_record.h"
 #include "shell/script_player.h"
+#include "shell/shell_options.h"
 
 namespace {
 
@@ -112,7 +112,9 @@ bool HeadlessEndPass(uint64_t pass) {
   return goOn;
 }
 
-const ShellPlatform kHeadless = {HeadlessCreateWindow, HeadlessPump, HeadlessJoystick, HeadlessClock, HeadlessEndPass};
+// No audio device: the mixer follows the virtual clock.
+const ShellPlatform kHeadless = {HeadlessCreateWindow, HeadlessPump,    HeadlessJoystick,
+                                 HeadlessClock,        HeadlessEndPass, nullptr};
 
 }  // namespace
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "core/data_path.h"
-#include "core/shell_options.h"
 #include "osc/installation_link.h"
 #include "shell/demo_file.h"
 #include "shell/main_loop.h"
 #include "shell/pack_hash.h"
+#include "shell/shell_options.h"
 
 namespace {
 

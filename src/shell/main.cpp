@@ -1,16 +1,13 @@
 // The program entry: read the settings, pick the machine (a window, or
 // headless), run the game.
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "audio/audio_output.h"
-#include "audio/sdl_output.h"
 #include "audio/sound_bank.h"
 #include "core/control_block.h"
 #include "core/data_path.h"
 #include "core/settings.h"
-#include "core/shell_options.h"
 #include "core/trace.h"
 #include "core/warnings.h"
 #include "display/display_manager.h"
@@ -25,6 +22,7 @@
 #include "shell/pass_record.h"
 #include "shell/sdl_keys.h"
 #include "shell/sdl_platform.h"
+#include "shell/shell_options.h"
 
 namespace {
 constexpr int kUsageError = 64;
@@ -93,7 +91,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   // The seed is fixed before anything runs, so that a recording can name it.
-  if (Options.seed < 0) Options.seed = static_cast<int32_t>(std::time(nullptr) & 0x7FFFFFFF);
+  FixSeed(&Options);
   bool ready = StartPassRecord(&error) && AudioOpenFile(&error) &&
                (!Options.headless || StartHeadless(KeyCodeFromName, &error)) && StartInputRecording(&error);
   if (!ready) {
@@ -110,7 +108,6 @@ int main(int argc, char** argv) {
     FinishHeadless();
   } else if (StartSdlPlatform(&error)) {
     SetShellPlatform(SdlPlatform());
-    SetAudioDevice(SdlAudioDevice());
     SdlDisplaySystem displays;
     exitCode = RunProgram(&displays);
     Displays().Clear();

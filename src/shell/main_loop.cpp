@@ -1,13 +1,12 @@
 #include "shell/main_loop.h"
 
 #include <cstring>
-#include <ctime>
 
+#include "audio/audio_output.h"
 #include "audio/sound_bank.h"
 #include "core/control_block.h"
 #include "core/data_path.h"
 #include "core/random.h"
-#include "core/shell_options.h"
 #include "core/trace.h"
 #include "display/display_manager.h"
 #include "gfxlib/blit.h"
@@ -20,6 +19,7 @@
 #include "shell/pass_clock.h"
 #include "shell/scene_table.h"
 #include "shell/shell_files.h"
+#include "shell/shell_options.h"
 
 namespace {
 const ShellPlatform* gPlatform = nullptr;
@@ -41,7 +41,10 @@ bool RunGoesOn(uint64_t pass) {
 void LoadAll() {
   CheckDataDirectory();
   GfxInit();
-  for (int id = 0; id < 3; ++id) SceneFor(id)->Load();
+  // The sound bank loads into a running output, and level 2 steers as set from its first start.
+  AudioStartOutput(AudioStartSettings{gPlatform->audio});
+  HandSettingsToScenes(Options);
+  for (int32_t id = 0; id < kSceneCount; ++id) SceneFor(id)->Load();
   LoadDataImage(kShellFiles[kShellTextImage], &Control.textImage);
 }
 
@@ -58,7 +61,7 @@ void ResetControlBlock() {
   Control.inputEvent = kInputNone;
   Control.keysDown = 0;
   for (int32_t& t : Control.keyTimers) t = -1;
-  SeedRandom(Options.seed >= 0 ? static_cast<uint32_t>(Options.seed) : static_cast<uint32_t>(std::time(nullptr)));
+  SeedRandom(static_cast<uint32_t>(Options.seed));
   std::memset(FrameBuffer, 0, kScreenPixels * sizeof(uint32_t));
   SetCueSink(&CueSinkFor(Control.controlMode));
   if (Control.controlMode == kControlInstallation) StartInstallationLink();
@@ -72,7 +75,7 @@ void ResetControlBlock() {
 }
 
 void Restart() {
-  for (int id = 0; id < 3; ++id) SceneFor(id)->Stop();
+  for (int32_t id = 0; id < kSceneCount; ++id) SceneFor(id)->Stop();
   PlayerPosition = PlayerPoint{};
   PlayerCentre = CentrePoint{};
   if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) scene->Start();
@@ -154,7 +157,7 @@ void Shutdown() {
     TraceLog("clock: %llu stalls and %llu steps back in this run; the scenes skipped %lld ms",
              static_cast<unsigned long long>(hitches.stalls), static_cast<unsigned long long>(hitches.stepsBack),
              static_cast<long long>(hitches.skippedMs));
-  for (int id = 0; id < 3; ++id) SceneFor(id)->Stop();
+  for (int32_t id = 0; id < kSceneCount; ++id) SceneFor(id)->Stop();
   if (Control.controlMode == kControlInstallation) StopInstallationLink();
   AudioShutdown();
 }

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
+struct AudioDevice;
 class DisplaySystem;
 
 // What the shell needs from the machine it runs on: a window with its
-// messages, joystick 0, the millisecond clock and the end of each pass.
+// messages, joystick 0, the millisecond clock, the end of each pass and the
+// sound device.
 struct ShellPlatform {
   // 0, or a negative code; *window receives the window's handle.
   int32_t (*CreateMainWindow)(void** window);
@@ -19,6 +21,8 @@ struct ShellPlatform {
   uint32_t (*ReadClock)();
   // Runs after every pass (pacing, recording); false ends the run.
   bool (*EndPass)(uint64_t pass);
+  // Where the mix is heard; none when the game clock drives the mixer.
+  const AudioDevice* audio;
 };
 
 void SetShellPlatform(const ShellPlatform* platform);

@@ -3,28 +3,19 @@
 #include <cstdio>
 
 #include "audio/sound_list.h"
+#include "core/control_block.h"
 #include "core/data_path.h"
 #include "core/frame_hash.h"
-#include "scenes/intro/intro_files.h"
-#include "scenes/level1/level1_files.h"
-#include "scenes/level2/level2_files.h"
+#include "shell/scene_table.h"
 #include "shell/shell_files.h"
-
-namespace {
-
-template <size_t N>
-void AddTable(const DataFile (&table)[N], std::vector<std::string>* names) {
-  for (const DataFile& file : table) names->push_back(file.name);
-}
-
-}  // namespace
 
 std::vector<std::string> GamePackFiles() {
   std::vector<std::string> names = {"coltab.dat"};
-  AddTable(kShellFiles, &names);
-  AddTable(kIntroFiles, &names);
-  AddTable(kLevel1Files, &names);
-  AddTable(kLevel2Files, &names);
+  for (const DataFile& file : kShellFiles) names.push_back(file.name);
+  for (int32_t id = 0; id < kSceneCount; ++id) {
+    const SceneEntryPoints* scene = SceneFor(id);
+    for (size_t i = 0; i < scene->fileCount; ++i) names.push_back(scene->files[i].name);
+  }
   for (const SoundListEntry& sound : kSoundList)
     names.push_back(std::string("sfx/") + sound.folder + "/" + sound.name + ".mp3");
   return names;

@@ -7,12 +7,12 @@
 #include "core/frame_hash.h"
 #include "core/number_text.h"
 #include "core/settings.h"
-#include "core/shell_options.h"
 #include "core/state_log.h"
 #include "core/warnings.h"
 #include "gfxlib/image_writers.h"
 #include "shell/attract.h"
 #include "shell/scene_table.h"
+#include "shell/shell_options.h"
 
 namespace {
 

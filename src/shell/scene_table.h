@@ -1,10 +1,19 @@
-// The three scenes' entry points, called by SceneId.
+// The scenes, by SceneId: each one's name, data files and entry points. The
+// one place the shell learns what scenes there are.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "core/data_files.h"
+
+struct ShellOptions;
+
 struct SceneEntryPoints {
+  const char* name;  // how reports and --help call the scene
+  const DataFile* files;
+  size_t fileCount;
   void (*Load)();
   void (*Start)();
   void (*Stop)();
@@ -18,8 +27,11 @@ struct SceneEntryPoints {
   void (*Autoplay)();
 };
 
-// The entry points of a scene, or none for an id outside 0..2.
+// The entry points of a scene, or none for an id outside 0..kSceneCount - 1.
 const SceneEntryPoints* SceneFor(int32_t sceneId);
 
-// Replaces the three scenes (tests record what the shell calls); none restores the game's own.
+// Hands each scene the start-up settings that are its own (level 2's steering style).
+void HandSettingsToScenes(const ShellOptions& options);
+
+// Replaces the scenes (tests record what the shell calls); none restores the game's own.
 void SetSceneTable(const SceneEntryPoints* table);

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
+#include "audio/sdl_output.h"
 #include "audio/sound_bank.h"
 #include "core/control_block.h"
-#include "core/shell_options.h"
 #include "core/trace.h"
 #include "display/display_manager.h"
 #include "shell/attract.h"
@@ -20,6 +20,7 @@
 #include "shell/pass_record.h"
 #include "shell/script_player.h"
 #include "shell/sdl_keys.h"
+#include "shell/shell_options.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ bool SdlEndPass(uint64_t pass) {
   return goOn;
 }
 
-const ShellPlatform kSdl = {SdlCreateWindow, SdlPump, SdlJoystick, SdlClock, SdlEndPass};
+const ShellPlatform kSdl = {SdlCreateWindow, SdlPump, SdlJoystick, SdlClock, SdlEndPass, SdlAudioDevice()};
 
 }  // namespace
 

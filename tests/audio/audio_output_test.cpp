@@ -15,7 +15,6 @@
 #include "audio/sound_table.h"
 #include "audio_test_support.h"
 #include "core/settings.h"
-#include "core/shell_options.h"
 #include "core/trace.h"
 
 namespace {
@@ -36,8 +35,6 @@ class AudioOutput : public ::testing::Test {
     RegisterAudioSettings();
     Apply("audio-out", "");
     Apply("nosound", "false");
-    Options.headless = true;
-    SetAudioDevice(SdlAudioDevice());
   }
   void TearDown() override {
     AudioShutdown();
@@ -46,7 +43,6 @@ class AudioOutput : public ::testing::Test {
     Apply("nosound", "false");
     ClearSettingsRegistry();
     unsetenv("SDL_AUDIODRIVER");
-    SetAudioDevice(nullptr);
   }
   static void Apply(const char* name, const std::string& value) {
     std::string error;
@@ -75,7 +71,7 @@ TEST_F(AudioOutput, WavFileFollowsTheGameClockFrameForFrame) {
     SCOPED_TRACE(c.what);
     const std::string path = testing::TempDir() + "/mezrin-audio-out.wav";
     Apply("audio-out", path);
-    ASSERT_TRUE(AudioStartOutput());
+    ASSERT_TRUE(AudioStartOutput(AudioStartSettings{SdlAudioDevice()}));  // the file rules the device out
     EXPECT_FALSE(AudioDeviceRunning());
     ChannelHandle channel = MixerGetChannel(MixerLoadSample(Level(12345, 100)));
     MixerSetLooping(channel, true);
@@ -105,9 +101,9 @@ TEST_F(AudioOutput, WavFileFollowsTheGameClockFrameForFrame) {
 }
 
 TEST_F(AudioOutput, DeviceThatCannotStartLeavesTheGameRunningSilent) {
-  Options.headless = false;
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   TraceCapture trace;
+  EXPECT_FALSE(AudioStartOutput(AudioStartSettings{SdlAudioDevice()}));
   SoundInit();
   EXPECT_TRUE(trace.Contains("**BASS version 2.1 was not loaded\n"));
   EXPECT_FALSE(AudioDeviceRunning());
@@ -120,10 +116,9 @@ TEST_F(AudioOutput, DeviceThatCannotStartLeavesTheGameRunningSilent) {
 }
 
 TEST_F(AudioOutput, DevicePullsTheMixFromItsOwnThread) {
-  Options.headless = false;
   setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that plays into nothing
   TraceCapture trace;
-  ASSERT_TRUE(AudioStartOutput());
+  ASSERT_TRUE(AudioStartOutput(AudioStartSettings{SdlAudioDevice()}));
   ASSERT_TRUE(AudioDeviceRunning());
   EXPECT_TRUE(trace.Lines().empty());
   ChannelHandle channel = MixerGetChannel(MixerLoadSample(Level(1000, 22050)));
@@ -143,11 +138,10 @@ TEST_F(AudioOutput, DevicePullsTheMixFromItsOwnThread) {
 }
 
 TEST_F(AudioOutput, NoSoundOpensNoDeviceAndTracesNothing) {
-  Options.headless = false;
   Apply("nosound", "true");
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   TraceCapture trace;
-  EXPECT_TRUE(AudioStartOutput());
+  EXPECT_TRUE(AudioStartOutput(AudioStartSettings{SdlAudioDevice()}));
   EXPECT_FALSE(AudioDeviceRunning());
   EXPECT_TRUE(trace.Lines().empty());
 }

@@ -9,7 +9,6 @@
 #include "audio/sound_table.h"
 #include "audio_test_support.h"
 #include "core/data_path.h"
-#include "core/shell_options.h"
 #include "core/trace.h"
 #include "core/warnings.h"
 
@@ -201,7 +200,6 @@ TEST(SoundInit, LoadsTheTableFromTheDataDirectory) {
   fs::copy_file(kTone, data / "Sfx" / "L1" / "Walk.MP3");
   const std::string previous = DataDirectory();
   SetDataDirectory(data.string());
-  Options.headless = true;
   TraceCapture trace;
   WarningCapture warnings;
   SoundInit();
@@ -229,7 +227,6 @@ TEST(SoundInit, LoadsEverySoundOfTheGeneratedDataPack) {
   SoundBankClear();
   const std::string previous = DataDirectory();
   SetDataDirectory(data);
-  Options.headless = true;
   TraceCapture trace;
   SoundInit();
   SetDataDirectory(previous);

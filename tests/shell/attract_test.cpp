@@ -7,8 +7,8 @@
 
 #include "core/autopilot_keys.h"
 #include "core/control_block.h"
-#include "core/shell_options.h"
 #include "shell/control_input.h"
+#include "shell/shell_options.h"
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "core/control_block.h"
-#include "core/shell_options.h"
 #include "display/display_manager.h"
 #include "display/memory_display.h"
 #include "shell/attract.h"
+#include "shell/control_input.h"
 #include "shell/scene_table.h"
+#include "shell/shell_options.h"
 
 namespace {
 
@@ -20,7 +21,16 @@ std::vector<uint32_t> gClock;  // readings handed out one per presented frame
 size_t gClockIndex = 0;
 int gPassesToRun = 0;
 
-void Record(const std::string& call) { gCalls.push_back(call); }
+// A scene's call that asks for another scene (none when empty), as the
+// intro's key press, level 1's launch or level 2's gate do.
+std::string gRequestOn;
+uint64_t gRequestPass = 0;
+int32_t gRequestedScene = kSceneIntro;
+
+void Record(const std::string& call) {
+  gCalls.push_back(call);
+  if (call == gRequestOn && CurrentPass() == gRequestPass) RequestScene(gRequestedScene);
+}
 
 template <int Id>
 struct RecordingScene {
@@ -37,13 +47,14 @@ struct RecordingScene {
   static void Autoplay() { Record("autoplay" + std::to_string(Id)); }
 };
 
-const SceneEntryPoints kRecordingScenes[3] = {
-    {RecordingScene<0>::Load, RecordingScene<0>::Start, RecordingScene<0>::Stop, RecordingScene<0>::Update,
-     RecordingScene<0>::Render, RecordingScene<0>::Step, nullptr, nullptr},
-    {RecordingScene<1>::Load, RecordingScene<1>::Start, RecordingScene<1>::Stop, RecordingScene<1>::Update,
-     RecordingScene<1>::Render, RecordingScene<1>::Step, nullptr, RecordingScene<1>::Autoplay},
-    {RecordingScene<2>::Load, RecordingScene<2>::Start, RecordingScene<2>::Stop, RecordingScene<2>::Update,
-     RecordingScene<2>::Render, RecordingScene<2>::Step, nullptr, nullptr},
+const SceneEntryPoints kRecordingScenes[kSceneCount] = {
+    {"zero", nullptr, 0, RecordingScene<0>::Load, RecordingScene<0>::Start, RecordingScene<0>::Stop,
+     RecordingScene<0>::Update, RecordingScene<0>::Render, RecordingScene<0>::Step, nullptr, nullptr},
+    {"one", nullptr, 0, RecordingScene<1>::Load, RecordingScene<1>::Start, RecordingScene<1>::Stop,
+     RecordingScene<1>::Update, RecordingScene<1>::Render, RecordingScene<1>::Step, nullptr,
+     RecordingScene<1>::Autoplay},
+    {"two", nullptr, 0, RecordingScene<2>::Load, RecordingScene<2>::Start, RecordingScene<2>::Stop,
+     RecordingScene<2>::Update, RecordingScene<2>::Render, RecordingScene<2>::Step, nullptr, nullptr},
 };
 
 int32_t gWindowResult = 0;
@@ -52,11 +63,18 @@ int32_t FakeCreateWindow(void** window) {
   *window = &token;
   return gWindowResult;
 }
-bool FakePump() { return true; }
+// A visitor's key in the window's messages of pass gKeyPass.
+int gPumps = 0;
+int gKeyPass = -1;
+uint32_t gKey = 0;
+bool FakePump() {
+  if (gPumps++ == gKeyPass) HandleKeyDown(gKey);
+  return true;
+}
 bool NoJoystick(uint32_t*, uint32_t*) { return false; }
 uint32_t FakeClock() { return gClockIndex < gClock.size() ? gClock[gClockIndex++] : gClock.back(); }
 bool FakeEndPass(uint64_t pass) { return static_cast<int>(pass) + 1 < gPassesToRun; }
-const ShellPlatform kFakePlatform = {FakeCreateWindow, FakePump, NoJoystick, FakeClock, FakeEndPass};
+const ShellPlatform kFakePlatform = {FakeCreateWindow, FakePump, NoJoystick, FakeClock, FakeEndPass, nullptr};
 
 // A display whose failures the test chooses.
 class ScriptedDisplays : public MemoryDisplaySystem {
@@ -81,6 +99,9 @@ class MainLoopTest : public testing::Test {
     gClockIndex = 0;
     gPassesToRun = 1;
     gWindowResult = 0;
+    gRequestOn.clear();
+    gPumps = 0;
+    gKeyPass = -1;
     Options = ShellOptions{};
     Options.seed = 7;
     Control = ControlBlock{};
@@ -119,6 +140,66 @@ TEST_F(MainLoopTest, FirstPassStartsTheIntroAndItsFirstFrameHasNoUpdate) {
   EXPECT_EQ(shown[kScreenPixels - 1], 0x00123456u);
   EXPECT_EQ(displays.FramesShown(), 4);
   Displays().Clear();
+}
+
+// Whoever asks for a scene, and wherever in the pass, nothing more of the
+// pass runs but what was under way (a frame's render), and the switch is the
+// top of the next pass: all three stops, then the asked-for scene's start.
+// Asking for the running scene restarts it.
+TEST_F(MainLoopTest, ASceneAskedForStartsAtTheTopOfTheNextPass) {
+  struct Case {
+    const char* who;
+    std::string requestOn;  // the scene's call in pass 1 that asks
+    uint32_t key;           // or a visitor's key in pass 1's messages
+    int32_t scene;
+    std::vector<std::string> calls;  // passes 1 and 2
+  };
+  const Case cases[] = {
+      {"the intro's step",
+       "step0",
+       0,
+       kSceneLevel1,
+       {"update0:10", "render0", "step0",  // the intro asks as its step ends
+        "stop0", "stop1", "stop2", "start1", "update1:10", "render1", "step1"}},
+      {"a scene's update",
+       "update0:10",
+       0,
+       kSceneLevel2,
+       {"update0:10", "render2",  // the frame under way is drawn by the scene's id; no step
+        "stop0", "stop1", "stop2", "start2", "update2:10", "render2", "step2"}},
+      {"the key 1",
+       "",
+       kKey1,
+       kSceneLevel1,
+       {// the key came before the frame: no frame, no step
+        "stop0", "stop1", "stop2", "start1", "update1:10", "render1", "step1"}},
+      {"the running scene",
+       "step0",
+       0,
+       kSceneIntro,
+       {"update0:10", "render0", "step0", "stop0", "stop1", "stop2", "start0", "update0:10", "render0", "step0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    gCalls.clear();
+    gClock = {1000, 1010, 1020};
+    gClockIndex = 0;
+    gPassesToRun = 3;
+    gPumps = 0;
+    gKeyPass = c.key != 0 ? 1 : -1;
+    gKey = c.key;
+    gRequestPass = 1;
+    gRequestOn = c.requestOn;
+    gRequestedScene = c.scene;
+    lastFrameTime = -1;
+    ScriptedDisplays displays;
+    ASSERT_EQ(RunProgram(&displays), 0);
+    Displays().Clear();
+    // Without the loads and pass 0 (stops, the intro's start, render, step), and without Shutdown's stops.
+    ASSERT_GE(gCalls.size(), 3 + 6 + 3u);
+    EXPECT_EQ(std::vector<std::string>(gCalls.begin() + 9, gCalls.end() - 3), c.calls);
+    EXPECT_EQ(Control.sceneId, c.scene);
+  }
 }
 
 TEST_F(MainLoopTest, StartupFailuresGiveTheirExitCodes) {
@@ -280,25 +361,21 @@ namespace {
 // Scenes that each hand over to the next at once; the intro restarts itself first.
 int gIntroSteps = 0;
 int gLoopPasses = 0;
-void RequestScene(int32_t scene) {
-  Control.sceneId = scene;
-  Control.restartRequested = 1;
-}
 void Nothing() {}
 void NothingFor(int32_t) {}
 void LoopingIntroStep() { RequestScene(++gIntroSteps == 1 ? kSceneIntro : kSceneLevel1); }
 void LoopingLevel1Step() { RequestScene(kSceneLevel2); }
 void LoopingLevel2Step() { RequestScene(kSceneIntro); }
-const SceneEntryPoints kLoopingScenes[3] = {
-    {Nothing, Nothing, Nothing, NothingFor, Nothing, LoopingIntroStep, nullptr, nullptr},
-    {Nothing, Nothing, Nothing, NothingFor, Nothing, LoopingLevel1Step, nullptr, nullptr},
-    {Nothing, Nothing, Nothing, NothingFor, Nothing, LoopingLevel2Step, nullptr, nullptr},
+const SceneEntryPoints kLoopingScenes[kSceneCount] = {
+    {"intro", nullptr, 0, Nothing, Nothing, Nothing, NothingFor, Nothing, LoopingIntroStep, nullptr, nullptr},
+    {"level 1", nullptr, 0, Nothing, Nothing, Nothing, NothingFor, Nothing, LoopingLevel1Step, nullptr, nullptr},
+    {"level 2", nullptr, 0, Nothing, Nothing, Nothing, NothingFor, Nothing, LoopingLevel2Step, nullptr, nullptr},
 };
 bool LimitedEndPass(uint64_t pass) {
   ++gLoopPasses;
   return RunGoesOn(pass);
 }
-const ShellPlatform kLimitedPlatform = {FakeCreateWindow, FakePump, NoJoystick, FakeClock, LimitedEndPass};
+const ShellPlatform kLimitedPlatform = {FakeCreateWindow, FakePump, NoJoystick, FakeClock, LimitedEndPass, nullptr};
 
 }  // namespace
 

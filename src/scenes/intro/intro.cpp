@@ -214,8 +214,7 @@ void IntroRender() {
 
 void IntroStep() {
   if (Control.inputEvent == kInputKeyDown && Intro.fadeLeft == 0) {
-    Control.sceneId = kSceneLevel1;
-    Control.restartRequested = 1;
+    RequestScene(kSceneLevel1);
   }
 }
 

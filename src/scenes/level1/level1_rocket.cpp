@@ -39,8 +39,7 @@ void StepRocket(int32_t elapsed) {
   }
   if (n <= 0) {
     Level1.launchTimer = 0;
-    Control.sceneId = kSceneLevel2;
-    Control.restartRequested = 1;
+    RequestScene(kSceneLevel2);
     return;
   }
   Level1.launchTimer = static_cast<int32_t>(n);

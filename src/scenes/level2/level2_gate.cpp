@@ -136,8 +136,7 @@ void UpdateGate(int32_t dt) {
       SoundSetAttributes(kSoundEnter, 20000, 50, 0);
     }
   } else if (Level2.gateZoom >= 12.0f) {
-    Control.sceneId = kSceneIntro;
-    Control.restartRequested = 1;
+    RequestScene(kSceneIntro);
   } else {
     Level2.gateZoom += t / 170.0f;
   }

@@ -36,7 +36,7 @@ void DrawRearFlames(int32_t x, int32_t y) {
   int64_t left = 18 + u + NextRandom() % 3;
   int64_t middle = 20 + u + NextRandom() % 3;
   int64_t right = 18 + u + NextRandom() % 3;
-  if (SteeringStyle() == 0) {
+  if (SteeringStyle() == kSteerRotateAndThrust) {
     if (Level2.turnRate > 0.0f) left += SaturatingTrunc(Level2.turnRate * 20.0f);
     if (Level2.turnRate < 0.0f) right += SaturatingTrunc(-Level2.turnRate * 20.0f);
   }
@@ -52,7 +52,7 @@ void DrawFrontFlames(int32_t x, int32_t y) {
   int64_t u = FlameLength(-Level2.thrust);
   int64_t left = 3 - (NextRandom() % 3 + u);
   int64_t right = 3 - (u + NextRandom() % 3);
-  if (SteeringStyle() == 0) {
+  if (SteeringStyle() == kSteerRotateAndThrust) {
     if (Level2.turnRate > 0.0f) right -= SaturatingTrunc(Level2.turnRate * 20.0f);
     if (Level2.turnRate < 0.0f) left -= SaturatingTrunc(-Level2.turnRate * 20.0f);
   }
@@ -102,7 +102,8 @@ void ResetShip() {
 
 void MoveShip(int32_t dt) {
   const float t = static_cast<float>(dt);
-  if (SteeringStyle() == 0) Level2.heading = ReduceTurn(Level2.heading + Level2.turnRate * t * 0.005f);
+  if (SteeringStyle() == kSteerRotateAndThrust)
+    Level2.heading = ReduceTurn(Level2.heading + Level2.turnRate * t * 0.005f);
   const float d = t * Level2.thrust * 0.05f;
   Level2.shipX = static_cast<float>(Level2.shipX + d * std::sin(static_cast<double>(Level2.heading)));
   Level2.shipY = static_cast<float>(Level2.shipY - d * std::cos(static_cast<double>(Level2.heading)));

@@ -9,10 +9,11 @@
 #include "core/control_block.h"
 #include "core/numeric.h"
 #include "core/random.h"
-#include "core/shell_options.h"
 #include "scenes/level2/level2_state.h"
 
 namespace {
+
+int32_t gSteeringStyle = kSteerRotateAndThrust;
 
 // atan in radians to 512ths of a turn, so that a right angle gives 127.
 constexpr double kAngleSteps = 80.8507080078125;
@@ -59,7 +60,9 @@ void StartThruster(SoundId playing, SoundId other, float size) {
 // The sound library takes a byte; a thrust beyond 50 would wrap round.
 uint8_t ThrusterVolume(float size) { return static_cast<uint8_t>(std::clamp(SaturatingTrunc(2.0f * size), 0, 100)); }
 
-int32_t SteeringStyle() { return Options.steering; }
+void SetSteeringStyle(int32_t style) { gSteeringStyle = style; }
+
+int32_t SteeringStyle() { return gSteeringStyle; }
 
 int32_t Angle512(int64_t dx, int64_t dy) {
   int32_t e;
@@ -79,7 +82,7 @@ void SteerShip() {
   if (Control.bannerShown != 0) return;
   int64_t px = SaturatingTrunc(PlayerPosition.x), py = SaturatingTrunc(PlayerPosition.y);
   int64_t cx = SaturatingTrunc(PlayerCentre.cx), cy = SaturatingTrunc(PlayerCentre.cy);
-  if (SteeringStyle() == 1)
+  if (SteeringStyle() == kSteerPointToFly)
     SteerPointToFly(px, py, cx, cy);
   else
     SteerRotateAndThrust(px, py, cx, cy);

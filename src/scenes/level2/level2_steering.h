@@ -17,5 +17,12 @@ void UpdateThrusterSounds(float thrust);
 // The thruster loop's volume for a thrust of this size, 0..100.
 uint8_t ThrusterVolume(float size);
 
-// 0 rotate-and-thrust, 1 point-to-fly: the start-up setting.
+enum SteeringStyleValue : int32_t {
+  kSteerRotateAndThrust = 0,  // the player's x turns the ship, y sets the thrust
+  kSteerPointToFly = 1,       // the ship heads along the player's offset from the centre
+};
+
+// The style is a start-up setting: the shell hands it over before the scene
+// loads, and it holds through every start of the level.
+void SetSteeringStyle(int32_t style);
 int32_t SteeringStyle();

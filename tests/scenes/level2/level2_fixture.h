@@ -15,10 +15,10 @@
 #include "core/control_block.h"
 #include "core/numeric.h"
 #include "core/random.h"
-#include "core/shell_options.h"
 #include "gfxlib/colour_table.h"
 #include "scenes/level2/level2_background.h"
 #include "scenes/level2/level2_state.h"
+#include "scenes/level2/level2_steering.h"
 #include "support/scoped_colour_table.h"
 #include "support/test_picture.h"
 
@@ -64,7 +64,7 @@ class Level2Test : public testing::Test {
     Level2 = Level2State{};
     Level2Pictures = Level2Images{};
     Control = ControlBlock{};
-    Options = ShellOptions{};
+    SetSteeringStyle(kSteerRotateAndThrust);
     PlayerPosition = PlayerPoint{};
     PlayerCentre = CentrePoint{};
     FrameClock = 0;

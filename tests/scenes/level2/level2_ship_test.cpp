@@ -68,7 +68,7 @@ TEST_F(ShipTest, HeadingTurnsWithTheRateAndStaysWithinATurn) {
   EXPECT_GT(Level2.heading, -kTwoPi);
   EXPECT_LT(Level2.heading, kTwoPi);
   // Point-to-fly: only the steering sets the heading.
-  Options.steering = 1;
+  SetSteeringStyle(kSteerPointToFly);
   Level2.heading = 1.0f;
   MoveShip(100);
   EXPECT_EQ(Level2.heading, 1.0f);

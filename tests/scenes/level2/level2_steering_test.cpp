@@ -60,7 +60,7 @@ TEST_F(SteeringTest, Angle512FindsTheDirectionInEachQuadrant) {
 }
 
 TEST_F(SteeringTest, PointToFlyHeadsAlongTheOffsetAndHoldsInsideTheDeadZone) {
-  Options.steering = 1;
+  SetSteeringStyle(kSteerPointToFly);
   Stand(128 + 30, 128 + 40);
   EXPECT_FLOAT_EQ(Level2.thrust, 50 * 0.125f);
   EXPECT_FLOAT_EQ(Level2.heading, static_cast<float>(74 * (2.0 * kPi) / 512.0 + kPi / 2.0));
@@ -92,7 +92,7 @@ TEST_F(SteeringTest, AHitPushesTheSteeringWithOneRandomDrawAPass) {
 }
 
 TEST_F(SteeringTest, InPointToFlyTheHitsPushDoesNotPileUpPassAfterPass) {
-  Options.steering = 1;
+  SetSteeringStyle(kSteerPointToFly);
   Stand(128 + 30, 128 + 40);
   Level2.hit = true;
   Level2.pushX = 1.0f;

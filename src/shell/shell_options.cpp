@@ -1,15 +1,32 @@
-#include "core/shell_options.h"
+#include "shell/shell_options.h"
 
-#include "core/control_block.h"
+#include <ctime>
+
 #include "core/settings.h"
+#include "shell/scene_table.h"
 
 ShellOptions Options;
 
 namespace {
 const char* const kTraceNames[] = {"off", "on", "all", nullptr};
+
+// The scenes by number for --start-scene ("0|1|2") and by number and name for its help.
+std::string SceneNumbers() {
+  std::string numbers;
+  for (int32_t id = 0; id < kSceneCount; ++id) numbers += (id > 0 ? "|" : "") + std::to_string(id);
+  return numbers;
 }
+std::string SceneNames() {
+  std::string names;
+  for (int32_t id = 0; id < kSceneCount; ++id)
+    names += (id > 0 ? ", " : "") + std::to_string(id) + " " + SceneFor(id)->name;
+  return names;
+}
+}  // namespace
 
 void RegisterShellSettings() {
+  static const std::string sceneNumbers = SceneNumbers();
+  static const std::string startSceneHelp = "scene of the first start: " + SceneNames();
   static const Setting settings[] = {
       {"control", SettingType::kChoice, &Options.controlMode, "MODE",
        "where the player position comes from: the tracker over OSC, the mouse, a joystick, or the arrow keys "
@@ -23,8 +40,8 @@ void RegisterShellSettings() {
        0, 0, kTraceNames, "on"},
       {"seed", SettingType::kInteger, &Options.seed, "N", "seed of the random generator (-1: the calendar time)", -1,
        2147483647},
-      {"start-scene", SettingType::kInteger, &Options.startScene, "0|1|2",
-       "scene of the first start: 0 intro, 1 level 1, 2 level 2", 0, 2},
+      {"start-scene", SettingType::kInteger, &Options.startScene, sceneNumbers.c_str(), startSceneHelp.c_str(), 0,
+       kSceneCount - 1},
       {"headless", SettingType::kFlag, &Options.headless, "",
        "no window and no audio device; a virtual clock advancing 1000/rate ms per pass, no pacing"},
       {"realtime", SettingType::kFlag, &Options.realtime, "", "with --headless: real clock and pacing"},
@@ -55,4 +72,8 @@ void RegisterShellSettings() {
        "end the run once the game has come back to the intro N times (0: never)", 0, 2147483647},
   };
   RegisterSettings("Game", settings);
+}
+
+void FixSeed(ShellOptions* options) {
+  if (options->seed < 0) options->seed = static_cast<int32_t>(std::time(nullptr) & 0x7FFFFFFF);
 }

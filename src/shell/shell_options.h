@@ -1,17 +1,20 @@
-// The shell's own settings.
+// The shell's own settings. The shell reads them and hands each subsystem
+// what it needs when it starts it; no other library sees them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/control_block.h"
+
 struct ShellOptions {
-  int32_t controlMode = 3;  // ControlMode in force from the start
-  int32_t steering = 0;     // level 2's steering style
-  int32_t rate = 100;       // passes per second
-  int32_t trace = 0;        // 0 off, 1 what matters, 2 every text
-  int32_t seed = -1;        // -1: the calendar time in seconds
-  int32_t startScene = 0;   // where the first restart goes
+  int32_t controlMode = kControlKeyboard;  // ControlMode in force from the start
+  int32_t steering = 0;                    // level 2's steering style
+  int32_t rate = 100;                      // passes per second
+  int32_t trace = 0;                       // 0 off, 1 what matters, 2 every text
+  int32_t seed = -1;                       // -1: the calendar time in seconds, see FixSeed
+  int32_t startScene = kSceneIntro;        // where the first restart goes
   bool headless = false;
   bool realtime = false;
   int32_t frames = 0;                    // 0: run until Escape
@@ -31,3 +34,7 @@ struct ShellOptions {
 extern ShellOptions Options;
 
 void RegisterShellSettings();
+
+// Turns a seed of -1 into the calendar time in seconds. The game does it once,
+// before anything runs, so that a recording names the seed the run used.
+void FixSeed(ShellOptions* options);
