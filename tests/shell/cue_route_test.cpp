@@ -7,7 +7,6 @@
 #include "audio/local_cues.h"
 #include "audio/sound_list.h"
 #include "core/control_block.h"
-#include "core/shell_options.h"
 #include "osc/osc_options.h"
 #include "osc/osc_test_support.h"
 #include "osc/outgoing.h"
@@ -16,6 +15,7 @@
 #include "scenes/level1/level1_man.h"
 #include "scenes/level1/level1_state.h"
 #include "shell/main_loop.h"
+#include "shell/shell_options.h"
 
 namespace {
 
