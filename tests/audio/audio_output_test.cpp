@@ -1,6 +1,7 @@
 #include "audio/audio_output.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -69,7 +70,8 @@ TEST_F(AudioOutput, WavFileFollowsTheGameClockFrameForFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string path = testing::TempDir() + "/mezrin-audio-out.wav";
+    // Builds side by side run this test at once: each writes a file of its own.
+    const std::string path = testing::TempDir() + "/mezrin-audio-out-" + std::to_string(getpid()) + ".wav";
     Apply("audio-out", path);
     ASSERT_TRUE(AudioStartOutput(AudioStartSettings{SdlAudioDevice()}));  // the file rules the device out
     EXPECT_FALSE(AudioDeviceRunning());
