@@ -12,6 +12,12 @@ std::string gDataSetting;
 std::string gDataDirectory;
 bool gPackMissing = false;
 
+#ifndef MEZRIN_INSTALLED_DATA
+#define MEZRIN_INSTALLED_DATA "../share/mezrin/data"
+#endif
+// The installed pack, from the installed game's folder (bin/).
+constexpr const char* kInstalledDataFromBinary = MEZRIN_INSTALLED_DATA;
+
 bool Exists(const std::string& path) { return KindOfPath(path) != PathKind::kNone; }
 
 // Walks the path one component at a time, taking the first directory entry
@@ -53,7 +59,16 @@ std::string GeneratorCommand() {
 void SetDataDirectory(const std::string& directory) { gDataSetting = directory; }
 
 const std::string& DataDirectory() {
-  gDataDirectory = gDataSetting.empty() ? ExecutableDirectory() + "/data" : gDataSetting;
+  if (!gDataSetting.empty()) {
+    gDataDirectory = gDataSetting;
+    return gDataDirectory;
+  }
+  // A build keeps its pack beside the game; an installed game finds it under
+  // its own prefix, wherever that prefix is (a package, /usr/local, a user's
+  // home), so an installation needs no --data.
+  const std::string beside = ExecutableDirectory() + "/data";
+  const std::string installed = ExecutableDirectory() + "/" + kInstalledDataFromBinary;
+  gDataDirectory = !DirectoryHasEntries(beside) && DirectoryHasEntries(installed) ? installed : beside;
   return gDataDirectory;
 }
 

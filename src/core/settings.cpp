@@ -119,8 +119,10 @@ int ReadCommandLine(int argc, char** argv, std::vector<GivenSetting>* given, std
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") return kSettingsHelp;
     if (arg == "--help=markdown") return kSettingsHelpMarkdown;
+    if (arg == "--help=man") return kSettingsHelpManual;
     if (arg.rfind("--help=", 0) == 0) {
-      *error = "--help takes no value (or 'markdown' for the documentation's table), not '" + arg.substr(7) + "'";
+      *error = "--help takes no value (or 'markdown' for the documentation's table, 'man' for the manual page), not '" +
+               arg.substr(7) + "'";
       return kSettingsError;
     }
     if (arg == "--version") return kSettingsVersion;
@@ -293,6 +295,41 @@ std::string Usage(const Setting& s) {
   }
   return usage;
 }
+
+// What a setting accepts beyond its usage line: a number's range. The
+// choices are in the usage already, and a flag or text takes anything.
+std::string RangeText(const Setting& s) {
+  if (s.type != SettingType::kInteger) return {};
+  return std::to_string(s.minimum) + " to " + std::to_string(s.maximum);
+}
+
+// The help text with its range and default, as every listing shows them.
+std::string HelpWithRange(const RegisteredSetting& r, const char* defaultWord) {
+  std::string text = r.setting.help;
+  std::string range = RangeText(r.setting);
+  std::string extra;
+  if (!range.empty()) extra = range;
+  if (!r.defaultText.empty() && defaultWord != nullptr)
+    extra += (extra.empty() ? "" : "; ") + std::string(defaultWord) + " " + r.defaultText;
+  if (!extra.empty()) text += " (" + extra + ")";
+  return text;
+}
+
+// roff takes a line that starts with a dot or a quote as a request, and a
+// backslash as an escape.
+std::string RoffText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\')
+      out += "\\e";
+    else if (c == '-')
+      out += "\\-";
+    else
+      out += c;
+  }
+  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
+  return out;
+}
 }  // namespace
 
 std::string SettingsHelpText(const char* program) {
@@ -307,9 +344,7 @@ std::string SettingsHelpText(const char* program) {
       group = r.group;
       out << "\n" << group << ":\n";
     }
-    out << "  " << Usage(r.setting) << "\n      " << r.setting.help;
-    if (!r.defaultText.empty()) out << " (default " << r.defaultText << ")";
-    out << "\n";
+    out << "  " << Usage(r.setting) << "\n      " << HelpWithRange(r, "default") << "\n";
   }
   return out.str();
 }
@@ -324,6 +359,21 @@ std::string SettingsTableMarkdown() {
   out << "| Setting | Owner | Default | Meaning |\n|---|---|---|---|\n";
   for (const RegisteredSetting& r : Registry())
     out << "| `" << cell(Usage(r.setting)) << "` | " << r.group << " | " << cell(r.defaultText) << " | "
-        << cell(r.setting.help) << " |\n";
+        << cell(HelpWithRange(r, nullptr)) << " |\n";
+  return out.str();
+}
+
+std::string SettingsManualSection() {
+  std::ostringstream out;
+  out << ".SH OPTIONS\n";
+  out << ".TP\n.B \\-\\-config \\fIFILE\\fR\nread settings from FILE instead of the default config file\n";
+  const char* group = nullptr;
+  for (const RegisteredSetting& r : Registry()) {
+    if (group == nullptr || std::strcmp(group, r.group) != 0) {
+      group = r.group;
+      out << ".SS " << RoffText(group) << "\n";
+    }
+    out << ".TP\n.B " << RoffText(Usage(r.setting)) << "\n" << RoffText(HelpWithRange(r, "default")) << "\n";
+  }
   return out.str();
 }

@@ -46,6 +46,7 @@ enum SettingsOutcome {
   kSettingsError = 2,
   kSettingsHelpMarkdown = 3,
   kSettingsVersion = 4,
+  kSettingsHelpManual = 5,  // `--help=man`: the options as roff, for the manual page
 };
 
 // Reads the config file (`--config FILE`, else the user's XDG config file when
@@ -61,6 +62,8 @@ bool ApplySetting(const std::string& name, const std::string& value, bool hasVal
 std::string SettingsHelpText(const char* program);
 // The table as Markdown rows, for the documentation.
 std::string SettingsTableMarkdown();
+// The table as the OPTIONS section of a manual page (roff), group by group.
+std::string SettingsManualSection();
 
 // Forgets every registered table (tests register their own).
 void ClearSettingsRegistry();

@@ -19,6 +19,7 @@
 #include "shell/headless_platform.h"
 #include "shell/input_recorder.h"
 #include "shell/main_loop.h"
+#include "shell/manual_page.h"
 #include "shell/pass_record.h"
 #include "shell/sdl_keys.h"
 #include "shell/sdl_platform.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
       return 0;
     case kSettingsHelpMarkdown:
       std::fputs(SettingsTableMarkdown().c_str(), stdout);
+      return 0;
+    case kSettingsHelpManual:
+      std::fputs(ManualPage(MEZRIN_VERSION).c_str(), stdout);
       return 0;
     case kSettingsVersion:
       std::printf("mezrin %s\n", MEZRIN_VERSION);

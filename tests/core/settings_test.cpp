@@ -85,7 +85,8 @@ TEST_F(SettingsTest, BadValuesAreRefusedWithAReason) {
       {{"stray"}, "unexpected argument 'stray'"},
       {{"--config", "/nonexistent/mezrin.conf"}, "cannot read config file"},
       {{"--config", "/tmp"}, "config file /tmp is a folder, not a file"},
-      {{"--help=foo"}, "--help takes no value (or 'markdown' for the documentation's table), not 'foo'"},
+      {{"--help=foo"},
+       "--help takes no value (or 'markdown' for the documentation's table, 'man' for the manual page), not 'foo'"},
       {{"--trace=most"}, "takes off|on|all, not 'most'"},
   };
   for (const Case& c : cases) {
@@ -195,10 +196,27 @@ TEST(SettingsPaths, HomeIsExpandedOnlyAtTheStart) {
 TEST_F(SettingsTest, HelpListsEverySettingWithItsDefault) {
   std::string help = SettingsHelpText("mezrin");
   EXPECT_NE(help.find("--listen-port PORT"), std::string::npos);
-  EXPECT_NE(help.find("(default 5133)"), std::string::npos);
+  EXPECT_NE(help.find("(1 to 65535; default 5133)"), std::string::npos);
   EXPECT_NE(help.find("--control installation|mouse|joystick|keyboard"), std::string::npos);
   EXPECT_NE(help.find("(default keyboard)"), std::string::npos);
   EXPECT_NE(help.find("--allow-sender ADDR"), std::string::npos);
+}
+
+// The manual page is roff: a help text that begins with a dot or a quote
+// would be taken for a request and vanish, and a bare hyphen in an option's
+// name would print as a typographer's dash that cannot be pasted.
+TEST_F(SettingsTest, TheManualPageEscapesWhatRoffWouldTakeForItsOwn) {
+  int32_t odd = 0;
+  const Setting table[] = {
+      {"dot-help", SettingType::kInteger, &odd, "N", ".starts with a dot", 0, 9},
+      {"quote-help", SettingType::kFlag, &v.window, "", "'quoted\\back"},
+  };
+  RegisterSettings("Odd", table);
+  std::string page = SettingsManualSection();
+  EXPECT_NE(page.find(".SS Test\n"), std::string::npos) << page;
+  EXPECT_NE(page.find(".B \\-\\-listen\\-port PORT\nport (1 to 65535; default 5133)\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("\n\\&.starts with a dot (0 to 9; default 0)\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("\n\\&'quoted\\eback"), std::string::npos) << page;
 }
 
 }  // namespace
