@@ -176,7 +176,8 @@ void RegisterOscSettings() {
       {"listen-address", SettingType::kText, &OscSettings.listenAddress, "ADDR",
        "local IPv4 address the tracker's port is bound to (default: every address)"},
       {"allow-sender", SettingType::kTextList, &OscSettings.allowSenders, "ADDR",
-       "accept tracker messages only from this IPv4 address (repeatable; default: from anyone)"},
+       "accept tracker messages only from this IPv4 address (repeatable; default: from anyone); an exhibition should "
+       "set it, so that a flood from elsewhere cannot hold the tracker back"},
       {"air-jet-typed", SettingType::kFlag, &OscSettings.airJetTyped, "",
        "send the air-jet messages with a type-tag string (for current OSC software)"},
       {"sound-typed", SettingType::kFlag, &OscSettings.soundTyped, "",

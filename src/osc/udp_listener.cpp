@@ -17,9 +17,11 @@
 #include "osc/osc_parser.h"
 
 namespace {
-// A flood from strangers must not hold the tracker's datagrams back forever,
-// nor keep one poll busy: this many are dropped per call at most.
-constexpr int kMaxDroppedPerReceive = 64;
+// A flood from strangers is read away without counting against the pass's
+// datagrams, so that the tracker's get through; but dropping takes at most
+// this share of the time, so that the flood cannot hold the game up either.
+constexpr auto kDropBudget = std::chrono::microseconds(1000);
+constexpr auto kDropWindow = std::chrono::milliseconds(10);
 }  // namespace
 
 UDPListener::UDPListener(int32_t port) { Configure(port, 4096); }
@@ -91,8 +93,23 @@ int32_t UDPListener::SetNonBlocking() {
   return 0;
 }
 
+bool UDPListener::MayDropMore(std::chrono::steady_clock::time_point now) {
+  if (now - dropWindowStart_ >= kDropWindow) {
+    dropWindowStart_ = now;
+    dropTimeSpent_ = std::chrono::steady_clock::duration::zero();
+  }
+  return dropTimeSpent_ < kDropBudget;
+}
+
 int32_t UDPListener::ReceiveDatagram(OscMessage* message) {
-  for (int dropped = 0; dropped <= kMaxDroppedPerReceive; ++dropped) {
+  // Only the time spent on strangers counts against the dropping budget.
+  std::chrono::steady_clock::time_point droppingSince{};
+  auto stopDropping = [&] {
+    if (droppingSince == std::chrono::steady_clock::time_point{}) return;
+    dropTimeSpent_ += std::chrono::steady_clock::now() - droppingSince;
+    droppingSince = {};
+  };
+  for (;;) {
     if (buffer_) std::memset(buffer_.get(), 0, static_cast<size_t>(bufferSize_) + 1);
     TraceDetail("UDPListener->listen: Waiting for message...");
     if (socket_ < 0 || !buffer_) {
@@ -112,6 +129,7 @@ int32_t UDPListener::ReceiveDatagram(OscMessage* message) {
     // A cut datagram must never reach the parser: it is lost, like a failed receive.
     if (n >= 0 && (header.msg_flags & MSG_TRUNC) != 0) error = EMSGSIZE;
     if (error != 0) {
+      stopDropping();
       // Nothing waiting is the usual answer of every poll, not a fault.
       if (error == EAGAIN || error == EWOULDBLOCK)
         TraceDetail("UDPListener->listen: recvfrom() failed (%d)\n", error);
@@ -122,9 +140,17 @@ int32_t UDPListener::ReceiveDatagram(OscMessage* message) {
     receivedLength_ = static_cast<int32_t>(n);
     inet_ntop(AF_INET, &sender.sin_addr, senderText_, sizeof senderText_);
     if (!SenderAllowed(sender.sin_addr.s_addr)) {
-      TraceLog("UDPListener->listen: dropped %d bytes from %s (not an allowed sender)", receivedLength_, senderText_);
+      TraceDetail("UDPListener->listen: dropped %d bytes from %s (not an allowed sender)", receivedLength_,
+                  senderText_);
+      ++strangersDropped_;
+      const auto now = std::chrono::steady_clock::now();
+      if (droppingSince == std::chrono::steady_clock::time_point{}) droppingSince = now;
+      dropTimeSpent_ += now - droppingSince;
+      droppingSince = now;
+      if (!MayDropMore(now)) return 0;
       continue;
     }
+    stopDropping();
     if (n == 0) {
       TraceLog("UDPListener->listen: size of data was 0");
       return 1;
@@ -135,7 +161,6 @@ int32_t UDPListener::ReceiveDatagram(OscMessage* message) {
     parser.ParsePacket(buffer_.get(), receivedLength_, message);
     return 1;
   }
-  return 0;
 }
 
 int32_t UDPListener::Close() {

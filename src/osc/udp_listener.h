@@ -3,6 +3,7 @@
 // Receives never wait.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ class UDPListener {
   int32_t listen();
   // 1 when a datagram was taken (possibly empty), 0 when none could be taken.
   // A datagram longer than the buffer is lost and counts as a failed receive.
+  // Datagrams from senders that are not allowed are read away on the way,
+  // until the socket is empty or dropping has taken a millisecond of the
+  // last ten: a flood from elsewhere neither starves the tracker nor stalls
+  // the game.
   int32_t ReceiveDatagram(OscMessage* message);
   // Waits for the close delay first when a socket is open. Always 0.
   int32_t Close();
@@ -42,11 +47,14 @@ class UDPListener {
   int32_t BoundPort() const;
   const char* SenderText() const { return senderText_; }
   int32_t ReceivedLength() const { return receivedLength_; }
+  // Datagrams dropped since the start because their sender was not allowed.
+  uint64_t StrangersDropped() const { return strangersDropped_; }
   // The last datagram, followed by a zero byte.
   const uint8_t* Buffer() const { return buffer_.get(); }
 
  private:
   bool SenderAllowed(uint32_t address) const;
+  bool MayDropMore(std::chrono::steady_clock::time_point now);
 
   int socket_ = -1;
   int32_t port_ = 0;
@@ -58,4 +66,7 @@ class UDPListener {
   bool filterSenders_ = false;
   std::vector<uint32_t> allowedSenders_;  // network order
   int32_t closeWait_ = 1000;
+  uint64_t strangersDropped_ = 0;
+  std::chrono::steady_clock::time_point dropWindowStart_{};
+  std::chrono::steady_clock::duration dropTimeSpent_{};
 };

@@ -114,6 +114,24 @@ TEST_F(ListenerTest, OnlyAllowedSendersGetThrough) {
   EXPECT_EQ(listener_.ReceiveDatagram(&message), 0);
 }
 
+// A stranger's flood waiting in front of the tracker is read away within
+// one receive: it does not use up the pass's datagrams.
+TEST_F(ListenerTest, StrangersWaitingInFrontOfTheTrackerAreAllReadAway) {
+  LoopbackSocket tracker("127.0.0.2");
+  ASSERT_TRUE(tracker.ok());
+  listener_.SetAllowedSenders({"127.0.0.2"});
+  constexpr int kStrangers = 100;  // more than a receive used to drop
+  for (int i = 0; i < kStrangers; ++i)
+    ASSERT_TRUE(peer_.SendTo(port_, Str("/mezrin/player1/xy") + Float(1) + Float(1)));
+  ASSERT_TRUE(tracker.SendTo(port_, Str("/tracker") + Int(2)));
+  usleep(20000);
+  OscMessage message;
+  EXPECT_EQ(listener_.ReceiveDatagram(&message), 1);
+  EXPECT_EQ(message.address, "/tracker");
+  EXPECT_EQ(listener_.StrangersDropped(), static_cast<uint64_t>(kStrangers));
+  EXPECT_EQ(listener_.ReceiveDatagram(&message), 0) << "the socket is empty";
+}
+
 TEST(UdpListener, FailedOpenMakesEveryReceiveFail) {
   LoopbackSocket taken;
   UDPListener listener(9000);
