@@ -1,5 +1,6 @@
 // The level's code on the generated data pack's world: the rides that depend
-// on how the masks are drawn, at the pass rates the game runs at.
+// on how the masks are drawn, at the pass rates the game runs at (and 33 ms,
+// the most a 60 Hz pass hands the scene after a stall).
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -66,7 +67,7 @@ bool Level1OnThePack::loaded_ = false;
 
 TEST_F(Level1OnThePack, TheSecondElevatorLiftsHimOnItsPlatformToTheTopLandingWithTheHeapUpOrDown) {
   for (bool heapDown : {false, true}) {
-    for (int32_t elapsed : {17, 10, 7}) {
+    for (int32_t elapsed : {33, 17, 10, 7}) {
       SCOPED_TRACE(testing::Message() << (heapDown ? "heap down, " : "heap up, ") << elapsed << " ms a frame");
       SetUp();
       if (heapDown) {
@@ -136,7 +137,7 @@ TEST_F(Level1OnThePack, EveryJumpAtTheRocketDoorEndsInTheRocket) {
     bool holdUp;  // jumping again and again, or one jump
   };
   for (const Input& input : {Input{"one jump", false}, Input{"up held", true}}) {
-    for (int32_t elapsed : {17, 10, 7}) {
+    for (int32_t elapsed : {33, 17, 10, 7}) {
       for (float x = 1832; x <= 1872; x += 1.0f) {
         SCOPED_TRACE(testing::Message() << input.what << ", " << elapsed << " ms a frame, from x " << x);
         SetUp();
@@ -164,14 +165,14 @@ TEST_F(Level1OnThePack, EveryJumpAtTheRocketDoorEndsInTheRocket) {
 // landing and walks on to the lift. The steps up onto the landing leave him a pixel into
 // its floor; the lift still starts under him.
 TEST_F(Level1OnThePack, TheFirstElevatorStartsForAManWhoLetGoOfTheLadderEarly) {
-  for (int32_t elapsed : {17, 10, 7}) {
+  for (int32_t elapsed : {33, 17, 10, 7}) {
     // Let go any lower and the landing's edge is a wall before him: he climbs on.
     for (float release = 1189; release <= 1202; release += 0.75f) {
       SCOPED_TRACE(testing::Message() << elapsed << " ms a frame, up let go at world y " << release);
       SetUp();
       PlaceInWorld(962, 1431 - 45);
       PlayerPosition.y = 0;
-      for (int32_t t = 0; t < 20000 && Level1.elevator1Active == 0; t += elapsed) {
+      for (int pass = 0; pass < 2000 && Level1.elevator1Active == 0; ++pass) {
         if (static_cast<float>(Level1.camY) + Level1.manWalk.y <= release) {
           PlayerPosition.y = 128;
           PlayerPosition.x = 0;  // the lift is west of the ladder
