@@ -2,21 +2,13 @@
 // without undefined behaviour, and without more arguments than it has bytes.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "core/trace.h"
+#include "fuzz_support.h"
 #include "osc/osc_parser.h"
-
-namespace {
-// The traces are formatted (strings from the packet included) and looked at,
-// as a real sink would.
-size_t gTraced = 0;
-void CountTrace(const char* text, void*) { gTraced += std::strlen(text); }
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 16) return 0;
-  SetTraceSink(CountTrace, nullptr);
+  QuietTrace();
   OscMessage message;
   OSC_Parser().ParsePacket(data, static_cast<int32_t>(size), &message);
   if (message.ArgumentCount() > static_cast<int32_t>(size)) __builtin_trap();

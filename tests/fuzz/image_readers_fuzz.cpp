@@ -2,26 +2,16 @@
 // accept must hold pixels for its whole size, or none at all (a TGA type
 // without a reader), and drawing it must stay inside both the image and the
 // screen (the sanitisers watch every access).
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "core/control_block.h"
+#include "fuzz_support.h"
 #include "gfxlib/blit.h"
 #include "gfxlib/image_files.h"
 #include "gfxlib/triangles.h"
 
 namespace {
-
-// In TMPDIR, which the fuzz script points at a directory it removes.
-const std::string& ScratchFile() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("mezrin-image-fuzz-" + std::to_string(getpid()))).string();
-  return path;
-}
 
 void Exercise(const Image& image) {
   size_t bytes = static_cast<size_t>(image.width) * image.height * (image.format == kImageWords ? 4 : 1);
@@ -41,15 +31,12 @@ void Exercise(const Image& image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AllocateFrameBuffers();
-  FILE* file = std::fopen(ScratchFile().c_str(), "wb");
-  if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  const std::string path = WriteFuzzFile("image", data, size);
   Image tga;
-  if (ReadTga(ScratchFile().c_str(), 0, &tga) == 0) Exercise(tga);
+  if (ReadTga(path.c_str(), 0, &tga) == 0) Exercise(tga);
   ImageFree(&tga);
   Image jpeg;
-  if (ReadJpeg(ScratchFile().c_str(), 0, &jpeg) == 1) Exercise(jpeg);
+  if (ReadJpeg(path.c_str(), 0, &jpeg) == 1) Exercise(jpeg);
   ImageFree(&jpeg);
   return 0;
 }
