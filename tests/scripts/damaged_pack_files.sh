@@ -2,9 +2,7 @@
 # One damaged file at a time: for every file of the data pack, the game plays
 # the scene that uses it with that file missing, cut to half its length, or
 # replaced by zeros of the same size. It must neither crash nor trip the
-# sanitisers, end as usual, and name the file on standard error. A damaged
-# file the game takes in silently is listed (and fails the test unless it is
-# one of those known below).
+# sanitisers, end as usual, and name the file on standard error.
 #
 # Every file with one of the three damages in turn (a third of the 3 x 105
 # runs) is the default, which keeps the sanitised run short; DAMAGED_PACK_ALL=1
@@ -21,11 +19,6 @@ pack=$(cd "$build/data" 2>/dev/null && pwd) || fail "no generated pack in $build
 [ -x "$game" ] || fail "no game at $game"
 frames=${DAMAGED_PACK_FRAMES:-150}
 
-# Damaged files the game takes in without a word today, as FILE:DAMAGE: a
-# colour table of zeros has the right size and turns every blend black.
-# Named here so that a new silent one fails.
-known_silent=" coltab.dat:zeros "
-
 # The scene that uses a file: where its folder says, the shared ones in level 1.
 scene_of() {
   case $1 in
@@ -35,7 +28,7 @@ scene_of() {
   esac
 }
 
-# run_variant N FILE DAMAGE: one run; prints "FILE DAMAGE EXIT named|silent|broken".
+# run_variant N FILE DAMAGE: one run; prints "N FILE DAMAGE EXIT named|silent|broken".
 run_variant() {
   local n=$1 file=$2 damage=$3
   local dir=$work/pack-$n size
@@ -53,7 +46,7 @@ run_variant() {
   grep -qF "$dir/$file" "$work/err-$n.txt" && verdict=named
   grep -qE "AddressSanitizer|LeakSanitizer|runtime error:" "$work/err-$n.txt" && verdict=broken
   [ $verdict = broken ] || [ $rc -ne 0 ] && cp "$work/err-$n.txt" "$work/failed-$n.txt"
-  echo "$file $damage $rc $verdict"
+  echo "$n $file $damage $rc $verdict"
   rm -rf "$dir" "$work/err-$n.txt"
 }
 export -f run_variant scene_of
@@ -81,17 +74,15 @@ xargs -P "$jobs" -L 1 bash -c 'run_variant "$@"' _ <"$work/variants.txt" >"$work
 echo "$(wc -l <"$work/results.txt") runs of $(wc -l <"$work/files.txt") files in $(($(date +%s) - started)) s"
 
 status=0
-while read -r file damage rc verdict; do
+while read -r n file damage rc verdict; do
   if [ "$rc" != 0 ] || [ "$verdict" = broken ]; then
     echo "$file $damage: exit $rc, $verdict"
-    cat "$work"/failed-*.txt 2>/dev/null | grep -m 20 -E "ERROR|runtime error|SUMMARY|#[0-9] " 
+    grep -m 20 -E "ERROR|runtime error|SUMMARY|#[0-9] |mezrin: " "$work/failed-$n.txt"
     status=1
   elif [ "$verdict" = silent ]; then
-    case $known_silent in
-      *" $file:$damage "*) echo "not named (known): $file $damage" ;;
-      *) echo "not named: $file $damage"; status=1 ;;
-    esac
+    echo "not named: $file $damage"
+    status=1
   fi
-done < <(sort "$work/results.txt")
+done < <(sort -k2 "$work/results.txt")
 [ $status -eq 0 ] || fail "a damaged file crashed the game or went unnamed"
 echo "every damaged file named, no crash"
