@@ -42,8 +42,8 @@ inline std::string WriteFuzzFile(const std::string& name, const uint8_t* data, s
 // The traces are formatted (texts from the input included) and looked at, as
 // a real sink would, without filling the fuzzer's log.
 inline void QuietTrace() {
-  static size_t traced = 0;
-  SetTraceSink([](const char* text, void*) { traced += std::strlen(text); }, nullptr);
+  static volatile size_t traced = 0;
+  SetTraceSink([](const char* text, void*) { traced = traced + std::strlen(text); }, nullptr);
 }
 
 // The input cut at each occurrence of the separator, at most `most` pieces

@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QuietTrace();
-  static const bool started = AudioStartOutput();
+  static const bool started = AudioStartOutput(AudioStartSettings{});
   (void)started;
   const Mp3FrameStart start = ReadMp3FrameStart(data, size);
   if (start.offset > static_cast<int64_t>(size)) __builtin_trap();

@@ -11,9 +11,9 @@
 #include "audio/sound_bank.h"
 #include "core/data_path.h"
 #include "core/settings.h"
-#include "core/shell_options.h"
 #include "fuzz_support.h"
 #include "osc/outgoing.h"
+#include "shell/shell_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = [] {
