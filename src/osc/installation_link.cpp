@@ -6,6 +6,7 @@
 #include "core/control_block.h"
 #include "core/numeric.h"
 #include "core/trace.h"
+#include "core/warnings.h"
 #include "osc/link_listener.h"
 #include "osc/osc_options.h"
 #include "osc/osc_parser.h"
@@ -20,6 +21,16 @@ constexpr float kCalibrationUnset = -1.0f;
 // The tracker reports positions from 0 to 255 across its area.
 constexpr float kTrackerLowest = 0.0f;
 constexpr float kTrackerHighest = 255.0f;
+
+// When the tracker last gave a position, by the frame clock, and whether it
+// has been quiet too long since.
+struct TrackerWatch {
+  bool started = false;
+  uint32_t count = 0;
+  uint32_t heardAt = 0;
+  bool silent = false;
+};
+TrackerWatch gWatch;
 
 LinkDatagramTap gTap = nullptr;
 LinkDatagramSource gSource = nullptr;
@@ -96,6 +107,31 @@ void HandleCalibrate() {
   PlayerCentre.cy = kCalibrationUnset;
 }
 
+// Runs once a pass. The frame clock, not the wall clock: a replay of the
+// session says the same at the same pass.
+void WatchTracker(uint32_t now) {
+  if (!gWatch.started || gReading.count != gWatch.count) {
+    if (gWatch.silent) {
+      const uint32_t quiet = (now - gWatch.heardAt) / 1000;
+      TraceLog("InstallationLink->Watch: the tracker sends again after %u s", quiet);
+      TellUser("the tracker sends positions again (it was silent for %u s)", quiet);
+    }
+    gWatch = TrackerWatch{true, gReading.count, now, false};
+    return;
+  }
+  // A clock that stepped back starts the wait again rather than counting days.
+  const int32_t quietMs = static_cast<int32_t>(now - gWatch.heardAt);
+  if (quietMs < 0) gWatch.heardAt = now;
+  const int32_t limit = OscSettings.trackerSilenceSeconds;
+  if (gWatch.silent || limit <= 0 || quietMs < 0 || quietMs / 1000 < limit) return;
+  gWatch.silent = true;
+  TraceLog("InstallationLink->Watch: no position from the tracker for %d s", limit);
+  TellUser(
+      "no position from the tracker for %d s: the player stays where it was last seen (with --attract-after the "
+      "autopilot takes over); is the tracker running and sending to this port?",
+      limit);
+}
+
 }  // namespace
 
 UDPListener& LinkListener() {
@@ -107,8 +143,11 @@ void SetLinkDatagramTap(LinkDatagramTap tap) { gTap = tap; }
 void SetLinkDatagramSource(LinkDatagramSource source) { gSource = source; }
 TrackerReading LastTrackerReading() { return gReading; }
 
+bool TrackerHeard() { return !gWatch.silent; }
+
 void StartInstallationLink() {
   gReading = TrackerReading{};
+  gWatch = TrackerWatch{};
   // A replay's tracker is its recording: the port stays free for a live game.
   if (gSource == nullptr) {
     UDPListener& listener = LinkListener();
@@ -150,7 +189,10 @@ int PollInstallationLink() {
   return 1;
 }
 
-void EndInstallationPass() { EndPeerFrame(); }
+void EndInstallationPass() {
+  WatchTracker(FrameClock);
+  EndPeerFrame();
+}
 
 // In order, while the trace still works: the jets off, the sound computer's
 // last cues out, both senders closed, then the tracker's port.

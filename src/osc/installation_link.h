@@ -28,3 +28,6 @@ struct TrackerReading {
   uint32_t count = 0;
 };
 TrackerReading LastTrackerReading();
+// False once the tracker has sent no position for --tracker-silence seconds
+// of frame clock, until it sends one again; each change is told to the user.
+bool TrackerHeard();

@@ -15,6 +15,9 @@ struct OscOptions {
   std::vector<std::string> allowSenders;  // empty: any sender, as the installation expects
   // Current OSC software drops messages without a type-tag string; the
   // installation's own peers expect none.
+  // Seconds without a position from the tracker before the game says it has
+  // gone quiet; 0: never.
+  int32_t trackerSilenceSeconds = 10;
   bool airJetTyped = false;
   bool soundTyped = false;
 };

@@ -178,6 +178,10 @@ void RegisterOscSettings() {
       {"allow-sender", SettingType::kTextList, &OscSettings.allowSenders, "ADDR",
        "accept tracker messages only from this IPv4 address (repeatable; default: from anyone); an exhibition should "
        "set it, so that a flood from elsewhere cannot hold the tracker back"},
+      {"tracker-silence", SettingType::kInteger, &OscSettings.trackerSilenceSeconds, "S",
+       "say so (on standard error and in the state log) after S seconds without a position from the tracker; 0: "
+       "never",
+       0, 86400},
       {"air-jet-typed", SettingType::kFlag, &OscSettings.airJetTyped, "",
        "send the air-jet messages with a type-tag string (for current OSC software)"},
       {"sound-typed", SettingType::kFlag, &OscSettings.soundTyped, "",

@@ -10,6 +10,7 @@
 #include "core/state_log.h"
 #include "core/warnings.h"
 #include "gfxlib/image_writers.h"
+#include "osc/installation_link.h"
 #include "shell/attract.h"
 #include "shell/scene_table.h"
 #include "shell/shell_options.h"
@@ -61,6 +62,7 @@ std::string StateLine(uint64_t pass) {
   AppendStateField(&line, "restart", int64_t{Control.restartRequested});
   AppendStateField(&line, "keys", int64_t{Control.keysDown});
   AppendStateField(&line, "auto", int64_t{AutopilotActive() ? 1 : 0});
+  if (Control.controlMode == kControlInstallation) AppendStateField(&line, "tracker", int64_t{TrackerHeard() ? 1 : 0});
   if (const SceneEntryPoints* scene = SceneFor(Control.sceneId))
     if (scene->LogState != nullptr) scene->LogState(&line);
   line += '}';

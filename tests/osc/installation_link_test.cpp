@@ -7,6 +7,7 @@
 
 #include "core/control_block.h"
 #include "core/trace.h"
+#include "core/warnings.h"
 #include "osc/link_listener.h"
 #include "osc/osc_options.h"
 #include "osc/osc_test_support.h"
@@ -199,6 +200,44 @@ TEST_F(LinkTest, ACalibrateWithOneStringCalibrates) {
   }
   // A string to another address is still no argument.
   EXPECT_EQ(SendAndPoll(Restart(Str(",s") + Str("2"))), 0);
+}
+
+// A tracker that stops sending is told once, and again when it is back; the
+// wait runs on the frame clock, which a clock stepping back does not fool.
+TEST_F(LinkTest, ASilentTrackerIsToldOnceAndItsReturnToo) {
+  OscSettings.trackerSilenceSeconds = 2;
+  WarningCapture warnings;
+  auto passAt = [](uint32_t clock) {
+    FrameClock = clock;
+    EndInstallationPass();
+  };
+  passAt(1000);
+  SendAndPoll(Xy(100, 100));
+  passAt(1010);
+  passAt(2990);
+  passAt(500);  // back before the last position: the wait starts again
+  passAt(2490);
+  EXPECT_TRUE(TrackerHeard());
+  EXPECT_TRUE(warnings.Lines().empty());
+  passAt(2500);
+  passAt(9000);
+  EXPECT_FALSE(TrackerHeard());
+  ASSERT_EQ(warnings.Lines().size(), 1u);
+  EXPECT_EQ(warnings.Lines()[0].rfind("no position from the tracker for 2 s", 0), 0u) << warnings.Lines()[0];
+  // Other messages are not the tracker's positions.
+  SendAndPoll(Restart(Str(",i") + Int(0)));
+  passAt(9500);
+  EXPECT_FALSE(TrackerHeard());
+  SendAndPoll(Xy(110, 100));
+  passAt(10000);
+  EXPECT_TRUE(TrackerHeard());
+  ASSERT_EQ(warnings.Lines().size(), 2u);
+  EXPECT_EQ(warnings.Lines()[1], "the tracker sends positions again (it was silent for 9 s)");
+  // 0 waits for ever.
+  OscSettings.trackerSilenceSeconds = 0;
+  passAt(100000);
+  EXPECT_TRUE(TrackerHeard());
+  FrameClock = 0;
 }
 
 TEST_F(LinkTest, RestartSelectsALevel) {
