@@ -13,6 +13,10 @@ if(MEZRIN_DATA)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/docs/mezrin.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/mezrin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# systemd looks for units under /usr/local/lib as well as /usr/lib, so the
+# units follow the prefix; they start "mezrin" from systemd's own search path.
+install(FILES ${PROJECT_SOURCE_DIR}/dist/systemd/mezrin@.service DESTINATION lib/systemd/system)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/systemd/user/mezrin.service DESTINATION lib/systemd/user)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mezrin)

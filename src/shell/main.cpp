@@ -24,6 +24,7 @@
 #include "shell/sdl_keys.h"
 #include "shell/sdl_platform.h"
 #include "shell/shell_options.h"
+#include "shell/systemd_watchdog.h"
 
 namespace {
 constexpr int kUsageError = 64;
@@ -33,6 +34,20 @@ constexpr int kDamagedDemo = 65;  // played up to the damage
 constexpr int kNoDataPack = 66;
 // An output file asked for (screenshot, state log, sound) could not be written.
 constexpr int kOutputError = 74;
+
+// The machine, with systemd told after each of its passes (readiness once the
+// first frame is shown, then the watchdog), so a hung loop is noticed.
+const ShellPlatform* Supervised(const ShellPlatform* machine) {
+  static ShellPlatform supervised;
+  static const ShellPlatform* inner = nullptr;
+  inner = machine;
+  supervised = *machine;
+  supervised.EndPass = [](uint64_t pass) {
+    TellSupervisorPassEnded();
+    return inner->EndPass(pass);
+  };
+  return &supervised;
+}
 
 void RegisterAllSettings() {
   RegisterShellSettings();
@@ -105,13 +120,13 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   if (Options.headless) {
-    SetShellPlatform(HeadlessPlatform());
+    SetShellPlatform(Supervised(HeadlessPlatform()));
     MemoryDisplaySystem displays;
     exitCode = RunProgram(&displays);
     Displays().Clear();
     FinishHeadless();
   } else if (StartSdlPlatform(&error)) {
-    SetShellPlatform(SdlPlatform());
+    SetShellPlatform(Supervised(SdlPlatform()));
     SdlDisplaySystem displays;
     exitCode = RunProgram(&displays);
     Displays().Clear();
@@ -120,6 +135,7 @@ int main(int argc, char** argv) {
     TellUser("%s", error.c_str());
     exitCode = 1;
   }
+  TellSupervisorStopping();
   FinishInputRecording();
   bool filesWritten = FinishPassRecord() && !AudioFileFailed();
   std::string note = DemoPlaybackNote();
