@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -63,6 +64,37 @@ std::string ExecutableDirectory() {
 }
 
 int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY); }
+
+bool IdentityOfPath(const std::string& path, FileIdentity* identity) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return false;
+  *identity = {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+  return true;
+}
+
+bool IdentityOfDescriptor(int descriptor, FileIdentity* identity) {
+  struct stat info;
+  if (fstat(descriptor, &info) != 0) return false;
+  *identity = {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+  return true;
+}
+
+int OpenForAppending(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+}
+
+long WriteToFile(int descriptor, const void* from, size_t size) {
+  const char* at = static_cast<const char*>(from);
+  size_t left = size;
+  while (left > 0) {
+    ssize_t n = write(descriptor, at, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    at += n;
+    left -= static_cast<size_t>(n);
+  }
+  return static_cast<long>(size);
+}
 
 long ReadFromFile(int descriptor, void* into, size_t size) { return static_cast<long>(read(descriptor, into, size)); }
 

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "core/user_log.h"
+
 namespace {
 
 using WarningSink = void (*)(const char* text, void* context);
@@ -25,6 +27,7 @@ void TellUserFormatted(const char* format, va_list args) {
   va_end(again);
   std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
   if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  AppendToUserLog(text.c_str());
   if (gSink != nullptr) {
     gSink(text.c_str(), gSinkContext);
     return;

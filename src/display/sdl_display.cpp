@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/settings.h"
@@ -15,6 +16,8 @@ namespace {
 bool gWindowed = false;
 int32_t gScale = 1;
 int32_t gScaling = 0;  // index into kScalingNames
+int32_t gDisplayChoice = -1;
+bool gListDisplays = false;  // --display: an SDL display index, -1 the device list's
 const char* const kScalingNames[] = {"nearest", "integer", "linear", nullptr};
 
 // Set from SDL's event queue: the renderer lost its textures or its device.
@@ -214,7 +217,12 @@ int32_t SdlDisplaySystem::Enumerate(Report report, void* context) {
 }
 
 std::unique_ptr<DisplayOutput> SdlDisplaySystem::CreateOutput(const uint8_t* identifier) {
-  int index = identifier == nullptr ? 0 : identifier[0] - 1;
+  int listed = identifier == nullptr ? 0 : identifier[0] - 1;
+  int count = SDL_GetNumVideoDisplays();
+  int index = ChosenDisplay(gDisplayChoice, count, listed);
+  if (gDisplayChoice >= 0 && index != gDisplayChoice)
+    WarnUser("display-choice", "there is no display %d on this machine (it has %d, 0 to %d); using display %d",
+             gDisplayChoice, count, count - 1, index);
   return std::make_unique<SdlDisplayOutput>(index);
 }
 
@@ -227,8 +235,31 @@ void RegisterDisplaySettings() {
   static const Setting settings[] = {
       {"window", SettingType::kFlag, &gWindowed, "", "play in a window instead of full screen"},
       {"scale", SettingType::kInteger, &gScale, "N", "window size as a multiple of 800 x 600", 1, 8},
+      {"display", SettingType::kInteger, &gDisplayChoice, "N",
+       "the monitor to play on, by its SDL display index (--list-displays shows them; -1: the system's default)", -1,
+       63},
+      {"list-displays", SettingType::kFlag, &gListDisplays, "",
+       "print the displays with their index, name and place on the desktop, and end"},
       {"scaling", SettingType::kChoice, &gScaling, "MODE",
        "how the 800 x 600 frame is scaled to the screen (aspect always kept)", 0, 0, kScalingNames},
   };
   RegisterSettings("Display", settings);
+}
+
+bool DisplayListAsked() { return gListDisplays; }
+
+std::string DisplayListText() {
+  std::string text;
+  int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetDisplayBounds(i, &bounds);
+    const char* name = SDL_GetDisplayName(i);
+    char line[256];
+    std::snprintf(line, sizeof line, "%d: %s, %d x %d at %d,%d%s\n", i, name != nullptr ? name : "(no name)", bounds.w,
+                  bounds.h, bounds.x, bounds.y, i == 0 ? " (the default)" : "");
+    text += line;
+  }
+  if (count < 1) text = std::string("no displays (") + SDL_GetError() + ")\n";
+  return text;
 }

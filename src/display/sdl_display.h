@@ -2,6 +2,8 @@
 // the desktop (full screen, letterboxed) or into a window.
 #pragma once
 
+#include <string>
+
 #include "display/display_manager.h"
 
 class SdlDisplaySystem : public DisplaySystem {
@@ -11,5 +13,10 @@ class SdlDisplaySystem : public DisplaySystem {
   bool IsWindow(void* window) const override;
 };
 
-// `--window`, `--scale`, `--scaling`.
+// `--window`, `--scale`, `--display`, `--list-displays`, `--scaling`.
 void RegisterDisplaySettings();
+
+// `--list-displays` was given: the game prints DisplayListText and ends.
+bool DisplayListAsked();
+// One line a display: "0: NAME, 1920 x 1080 at 0,0 (the default)".
+std::string DisplayListText();

@@ -14,6 +14,10 @@ bool IntegerScalingFits(int32_t outputWidth, int32_t outputHeight, int32_t frame
   return outputWidth >= frameWidth && outputHeight >= frameHeight;
 }
 
+int32_t ChosenDisplay(int32_t choice, int32_t displayCount, int32_t listed) {
+  return choice >= 0 && choice < displayCount ? choice : listed;
+}
+
 void CentreInRoom(int32_t width, int32_t height, int32_t roomX, int32_t roomY, int32_t roomWidth, int32_t roomHeight,
                   int32_t* x, int32_t* y) {
   *x = roomX + std::max((roomWidth - width) / 2, int32_t{0});

@@ -13,6 +13,11 @@ int32_t FittingWindowScale(int32_t wanted, int32_t frameWidth, int32_t frameHeig
 // would show only its top-left part; such an output is fitted instead.
 bool IntegerScalingFits(int32_t outputWidth, int32_t outputHeight, int32_t frameWidth, int32_t frameHeight);
 
+// The SDL display the game takes: the --display choice when the machine has
+// it, else the one the device list chose (-1: no choice given). A choice
+// beyond the machine's displays (a projector unplugged) falls back too.
+int32_t ChosenDisplay(int32_t choice, int32_t displayCount, int32_t listed);
+
 // Where a window of the given size sits centred in the room (x, y, w, h);
 // a window larger than the room starts at the room's top-left corner, never
 // off screen.

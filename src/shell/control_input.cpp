@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/control_block.h"
+#include "shell/scene_key_lock.h"
 
 namespace {
 
@@ -34,8 +35,13 @@ void HandleKeyDown(uint32_t keyCode) {
   // Auto-repeat sends the same code again; it must not count as another key held.
   if (c != lastKeyCode) ++Control.keysDown;
   lastKeyCode = c;
-  if (keyCode == kKeyEscape) Control.quitRequested = 1;
-  if (c == kKey1) {
+  NoteKeyHeld(keyCode, true);
+  // Locked, the scene keys are keys like any other: they leave the intro.
+  const bool sceneKeys = SceneKeysAllowed();
+  if (keyCode == kKeyEscape && sceneKeys) Control.quitRequested = 1;
+  if (!sceneKeys && (c == kKey0 || c == kKey1 || c == kKey2)) {
+    Control.inputEvent = kInputKeyDown;
+  } else if (c == kKey1) {
     Control.inputEvent = kInputKeyDown;
     RequestScene(kSceneLevel1);
   } else if (c == kKey2) {
@@ -59,6 +65,7 @@ void HandleKeyDown(uint32_t keyCode) {
 void HandleKeyUp(uint32_t keyCode) {
   uint8_t c = static_cast<uint8_t>(keyCode);
   if (Control.keysDown > 0) --Control.keysDown;
+  NoteKeyHeld(keyCode, false);
   Control.inputEvent = kInputKeyUp;
   if (Control.controlMode != kControlKeyboard) return;
   int timer = TimerForKey(c);

@@ -9,6 +9,7 @@
 #include "core/data_path.h"
 #include "core/settings.h"
 #include "core/trace.h"
+#include "core/user_log.h"
 #include "core/warnings.h"
 #include "display/display_manager.h"
 #include "display/memory_display.h"
@@ -21,6 +22,7 @@
 #include "shell/main_loop.h"
 #include "shell/manual_page.h"
 #include "shell/pass_record.h"
+#include "shell/scene_key_lock.h"
 #include "shell/sdl_keys.h"
 #include "shell/sdl_platform.h"
 #include "shell/shell_options.h"
@@ -55,6 +57,8 @@ void RegisterAllSettings() {
   RegisterDisplaySettings();
   RegisterAudioSettings();
   RegisterOscSettings();
+  RegisterUserLogSettings();
+  RegisterSceneKeyLockSettings();
 }
 }  // namespace
 
@@ -81,6 +85,10 @@ int main(int argc, char** argv) {
       break;
   }
   if (Options.trace != 0) TraceToStandardError(Options.trace == 2);
+  if (!OpenUserLog(&error)) {
+    TellUser("%s", error.c_str());
+    return kUsageError;
+  }
 
   if (!Options.timedemo.empty()) Options.headless = true;  // as fast as the machine goes
   bool demo = !Options.playdemo.empty() || !Options.timedemo.empty();
@@ -105,6 +113,11 @@ int main(int argc, char** argv) {
     default:
       break;
   }
+  // After the demo's settings, which may name another control mode.
+  if (!ArmSceneKeyLock(Options.controlMode, KeyCodeFromName, &error)) {
+    TellUser("%s", error.c_str());
+    return kUsageError;
+  }
   if (Options.controlMode == kControlInstallation && CheckLinkSettings(OscSettings, &error) != 0) {
     TellUser("%s", error.c_str());
     return kUsageError;
@@ -125,15 +138,18 @@ int main(int argc, char** argv) {
     exitCode = RunProgram(&displays);
     Displays().Clear();
     FinishHeadless();
-  } else if (StartSdlPlatform(&error)) {
+  } else if (!StartSdlPlatform(&error)) {
+    TellUser("%s", error.c_str());
+    exitCode = 1;
+  } else if (DisplayListAsked()) {
+    std::fputs(DisplayListText().c_str(), stdout);
+    FinishSdlPlatform();
+  } else {
     SetShellPlatform(Supervised(SdlPlatform()));
     SdlDisplaySystem displays;
     exitCode = RunProgram(&displays);
     Displays().Clear();
     FinishSdlPlatform();
-  } else {
-    TellUser("%s", error.c_str());
-    exitCode = 1;
   }
   TellSupervisorStopping();
   FinishInputRecording();

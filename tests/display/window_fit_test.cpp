@@ -29,6 +29,21 @@ TEST(WindowFit, IntegerScalingOnlyOnOutputsThatHoldTheFrame) {
   EXPECT_FALSE(IntegerScalingFits(1024, 576, 800, 600));
 }
 
+TEST(WindowFit, TheChosenDisplayIsTakenOnlyWhenTheMachineHasIt) {
+  struct Case {
+    int32_t choice, count, listed, taken;
+  } const cases[] = {
+      {-1, 2, 0, 0},                // no choice: the device list's
+      {1, 2, 0, 1},                 // the projector on the second output
+      {0, 2, 1, 0},  {2, 2, 0, 0},  // unplugged: the list's default
+      {1, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "choice " << c.choice << " of " << c.count);
+    EXPECT_EQ(ChosenDisplay(c.choice, c.count, c.listed), c.taken);
+  }
+}
+
 TEST(WindowFit, CentredWindowStaysOnScreen) {
   int32_t x = -1, y = -1;
   CentreInRoom(800, 600, 0, 0, 1280, 1024, &x, &y);

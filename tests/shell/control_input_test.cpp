@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/control_block.h"
+#include "core/settings.h"
+#include "shell/scene_key_lock.h"
 
 namespace {
 
@@ -105,6 +110,73 @@ TEST_F(ControlInputTest, SceneKeysAndInputEvents) {
     HandleKeyUp(c.key);
     EXPECT_EQ(Control.inputEvent, kInputKeyUp);
   }
+}
+
+// Two made-up codes stand for the technician's combination.
+constexpr uint32_t kCtrl = 0x80, kAlt = 0x82;
+bool ReadTestKey(const std::string& name, uint32_t* code) {
+  if (name == "Left Ctrl") return *code = kCtrl, true;
+  if (name == "Left Alt") return *code = kAlt, true;
+  return false;
+}
+
+TEST_F(ControlInputTest, LockedSceneKeysWorkOnlyWithTheCombinationHeld) {
+  std::string error;
+  ASSERT_TRUE(ArmSceneKeyLock(kControlInstallation, ReadTestKey, &error)) << error;  // auto: locked
+  ASSERT_TRUE(SceneKeysLocked());
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> held;
+    uint32_t key;
+    int32_t restart, quit;
+  };
+  const Case cases[] = {
+      {"1 alone", {}, kKey1, 0, 0},
+      {"Escape alone", {}, kKeyEscape, 0, 0},
+      {"Escape with Ctrl only", {kCtrl}, kKeyEscape, 0, 0},
+      {"2 with Ctrl and Alt", {kCtrl, kAlt}, kKey2, 1, 0},
+      {"Escape with Alt and Ctrl", {kAlt, kCtrl}, kKeyEscape, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ASSERT_TRUE(ArmSceneKeyLock(kControlInstallation, ReadTestKey, &error));
+    Control.sceneId = kSceneIntro;
+    for (uint32_t k : c.held) HandleKeyDown(k);
+    HandleKeyDown(c.key);
+    EXPECT_EQ(Control.restartRequested, c.restart);
+    EXPECT_EQ(Control.quitRequested, c.quit);
+    // A locked key is still a key press: it leaves the intro.
+    EXPECT_EQ(Control.inputEvent, kInputKeyDown);
+    HandleKeyUp(c.key);
+    for (uint32_t k : c.held) HandleKeyUp(k);
+  }
+  // Let go of the combination and the keys are locked again.
+  SetUp();
+  HandleKeyDown(kCtrl);
+  HandleKeyDown(kAlt);
+  HandleKeyUp(kAlt);
+  HandleKeyDown(kKeyEscape);
+  EXPECT_EQ(Control.quitRequested, 0);
+
+  // At home the lock is off unless asked for; a combination naming no key is refused.
+  ASSERT_TRUE(ArmSceneKeyLock(kControlKeyboard, ReadTestKey, &error));
+  EXPECT_FALSE(SceneKeysLocked());
+  ClearSettingsRegistry();
+  RegisterSceneKeyLockSettings();
+  ASSERT_TRUE(ApplySetting("unlock-keys", "Left Ctrl+Hyper", true, &error));
+  EXPECT_FALSE(ArmSceneKeyLock(kControlKeyboard, ReadTestKey, &error));
+  EXPECT_NE(error.find("names no key 'Hyper'"), std::string::npos) << error;
+  ASSERT_TRUE(ApplySetting("unlock-keys", "Left Ctrl+Left Alt", true, &error));
+  ASSERT_TRUE(ApplySetting("lock-keys", "on", true, &error));
+  ASSERT_TRUE(ArmSceneKeyLock(kControlKeyboard, ReadTestKey, &error));
+  EXPECT_TRUE(SceneKeysLocked());
+  ASSERT_TRUE(ApplySetting("lock-keys", "off", true, &error));
+  ASSERT_TRUE(ArmSceneKeyLock(kControlInstallation, ReadTestKey, &error));
+  EXPECT_FALSE(SceneKeysLocked());
+  ApplySetting("lock-keys", "auto", true, &error);
+  ClearSettingsRegistry();
+  SetSceneKeyLock(false);
 }
 
 TEST_F(ControlInputTest, ArrowKeysMoveNothingOutsideKeyboardMode) {
