@@ -55,8 +55,8 @@ void ResetControlBlock() {
   Control.controlMode = Options.controlMode;
   Control.bannerShown = 0;
   Control.bannerTimeLeft = 5000;
-  Control.restartRequested = 1;
-  Control.sceneId = Options.startScene;
+  // The first pass starts the first scene as any other switch is made.
+  RequestScene(Options.startScene);
   Control.displayIndex = 0;
   Control.inputEvent = kInputNone;
   Control.keysDown = 0;
