@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_output.h"
+#include "audio/sound_bank.h"
 #include "core/control_block.h"
 #include "display/display_manager.h"
 #include "display/memory_display.h"
+#include "scenes/level2/level2_steering.h"
 #include "shell/attract.h"
 #include "shell/control_input.h"
 #include "shell/scene_table.h"
@@ -200,6 +203,42 @@ TEST_F(MainLoopTest, ASceneAskedForStartsAtTheTopOfTheNextPass) {
     EXPECT_EQ(std::vector<std::string>(gCalls.begin() + 9, gCalls.end() - 3), c.calls);
     EXPECT_EQ(Control.sceneId, c.scene);
   }
+}
+
+// A demo recorded with point-to-fly replays with it only if the shell hands
+// level 2 the style, and a window is heard only if the shell starts the
+// sound output on the machine's device: both before the scenes load.
+TEST_F(MainLoopTest, LoadingHandsTheSoundOutputItsDeviceAndLevel2ItsSteering) {
+  static std::vector<std::string> opened;
+  static const AudioDevice kRecordingDevice = {[](RenderMix, std::string*) {
+                                                 opened.push_back("open");
+                                                 return true;
+                                               },
+                                               [] { opened.push_back("close"); }};
+  struct Case {
+    int32_t steering;
+    const AudioDevice* device;
+    std::vector<std::string> opened;
+  };
+  const Case cases[] = {
+      {kSteerPointToFly, &kRecordingDevice, {"open"}},
+      {kSteerRotateAndThrust, nullptr, {}},  // headless: the game clock drives the mixer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steering);
+    opened.clear();
+    Options.steering = c.steering;
+    SetSteeringStyle(c.steering == kSteerPointToFly ? kSteerRotateAndThrust : kSteerPointToFly);
+    const ShellPlatform platform = {FakeCreateWindow, FakePump, NoJoystick, FakeClock, FakeEndPass, c.device};
+    SetShellPlatform(&platform);
+    LoadAll();
+    EXPECT_EQ(SteeringStyle(), c.steering);
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(AudioDeviceRunning(), c.device != nullptr);
+    AudioShutdown();
+    SetShellPlatform(&kFakePlatform);
+  }
+  SetSteeringStyle(kSteerRotateAndThrust);
 }
 
 TEST_F(MainLoopTest, StartupFailuresGiveTheirExitCodes) {
