@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/control_block.h"
 #include "core/cue_sink.h"
 #include "core/settings.h"
 #include "core/trace.h"
+#include "core/warnings.h"
 #include "osc/osc_options.h"
 #include "osc/osc_packet.h"
+#include "osc/peer_health.h"
 #include "osc/peers.h"
 #include "osc/udp_batch_sender.h"
 #include "osc/udp_sender.h"
@@ -33,9 +36,15 @@ struct Peer {
 UdpBatchSender gSoundLink;
 Peer gAirJets;  // the air-jet controller, which also takes the player events
 Peer gSound;    // the sound computer, set to batch in OpenPeers
+PeerHealth gAirJetHealth;
+PeerHealth gSoundHealth;
+// The air-jet peer's address is the game's own tracker port (the defaults).
+bool gAirJetsToSelf = false;
 
 // Whether this pass's coordinate cues go out, decided at the first of them:
-// while the link is behind they would be dropped anyway, so they are not even built.
+// while the link stays behind they would be dropped anyway, so they are not
+// even built. A link that was keeping up gets to the end of the pass first:
+// the frame it is still sending may be done by then, and nothing is lost.
 enum class CoordinateFate { kUndecided, kSend, kSkip };
 CoordinateFate gCoordinateFate = CoordinateFate::kUndecided;
 int32_t gSkippedCoordinates = 0;
@@ -45,7 +54,7 @@ int32_t gSkippedCoordinates = 0;
 bool SkipCoordinateCue() {
   if (gSound.batchSender == nullptr) return false;
   if (gCoordinateFate == CoordinateFate::kUndecided)
-    gCoordinateFate = gSoundLink.Behind() ? CoordinateFate::kSkip : CoordinateFate::kSend;
+    gCoordinateFate = gSoundLink.Dropping() && gSoundLink.Behind() ? CoordinateFate::kSkip : CoordinateFate::kSend;
   if (gCoordinateFate == CoordinateFate::kSend) return false;
   ++gSkippedCoordinates;
   return true;
@@ -53,6 +62,12 @@ bool SkipCoordinateCue() {
 
 void Deliver(Peer* peer, bool droppable) {
   if (peer->batchSender == nullptr) {
+    if (peer == &gAirJets && gAirJetsToSelf)
+      WarnUser("air-jets-to-self",
+               "the air-jet messages go to this game's own tracker port (%s:%d), not to the air-jet controller: "
+               "set --air-jet-host to the controller's address (and --air-jet-port if it is not %d)",
+               OscSettings.airJetHost.c_str(), static_cast<int>(OscSettings.airJetPort),
+               static_cast<int>(OscSettings.airJetPort));
     SendPacket(&peer->sender, &peer->packet);
     return;
   }
@@ -141,6 +156,16 @@ void OpenPeers() {
   gSound.batchSender = &gSoundLink;
   OpenPeer(&gAirJets, OscSettings.airJetPort, OscSettings.airJetHost, OscSettings.airJetTyped);
   OpenPeer(&gSound, OscSettings.soundPort, OscSettings.soundHost, OscSettings.soundTyped);
+  const auto where = [](const std::string& host, int32_t port) { return host + ":" + std::to_string(port); };
+  // The counts run on over a reopening; the health starts from where they stand.
+  const BatchSendStats sound = gSoundLink.Stats();
+  gAirJetHealth = PeerHealth{"the air-jet controller", where(OscSettings.airJetHost, OscSettings.airJetPort),
+                             gAirJets.sender.sent, gAirJets.sender.refused};
+  gSoundHealth = PeerHealth{"the sound computer", where(OscSettings.soundHost, OscSettings.soundPort),
+                            sound.datagramsSent, sound.refusals};
+  gAirJetsToSelf = OscSettings.airJetPort == OscSettings.listenPort &&
+                   (OscSettings.listenAddress.empty() || OscSettings.listenAddress == OscSettings.airJetHost) &&
+                   SenderReachesThisMachine(&gAirJets.sender);
 }
 
 void ClosePeers() {
@@ -151,6 +176,11 @@ void ClosePeers() {
 
 void EndPeerFrame() {
   gSoundLink.QueueFrame(&gSound.frame, gSkippedCoordinates);
+  CollectRefusals(&gAirJets.sender);
+  // The game's own tracker port ignores the jets' messages without a word.
+  if (!gAirJetsToSelf) UpdatePeerHealth(&gAirJetHealth, gAirJets.sender.sent, gAirJets.sender.refused, FrameClock);
+  const BatchSendStats sound = gSoundLink.Stats();
+  UpdatePeerHealth(&gSoundHealth, sound.datagramsSent, sound.refusals, FrameClock);
   gCoordinateFate = CoordinateFate::kUndecided;
   gSkippedCoordinates = 0;
 }
@@ -161,6 +191,9 @@ bool FlushPeers(int32_t timeoutMs) {
 }
 
 UdpBatchSender& SoundPeerLink() { return gSoundLink; }
+
+const PeerHealth& AirJetPeerHealth() { return gAirJetHealth; }
+const PeerHealth& SoundPeerHealth() { return gSoundHealth; }
 
 void RegisterOscSettings() {
   static const Setting settings[] = {

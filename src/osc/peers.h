@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "osc/peer_health.h"
 #include "osc/udp_batch_sender.h"
 
 // Gives both sockets back, so that OpenPeers opens them anew with the
@@ -16,3 +17,7 @@ void EndPeerFrame();
 bool FlushPeers(int32_t timeoutMs = 2000);
 // The sound computer's sending side (its figures; tests hold it).
 UdpBatchSender& SoundPeerLink();
+// Whether each peer takes its messages, with the counts of datagrams sent and
+// refused since the peers were opened (for a status answer).
+const PeerHealth& AirJetPeerHealth();
+const PeerHealth& SoundPeerHealth();

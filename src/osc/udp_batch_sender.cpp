@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/trace.h"
+#include "osc/udp_sender.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr int kRoomWaitMs = 50;
 
 struct UdpBatchSender::Link {
   int socket = -1;
+  bool connected = false;
   sockaddr_in destination{};
 
   mutable std::mutex mutex;
@@ -52,7 +54,9 @@ struct UdpBatchSender::Link {
   void NoteDropped(uint64_t datagrams) {
     ++stats.framesDropped;
     stats.datagramsDropped += datagrams;
-    if (!dropping) TraceLog("UdpBatchSender->QueueFrame: peer behind, dropping whole frames of coordinate cues");
+    if (!dropping)
+      TraceLog("UdpBatchSender->QueueFrame: peer behind, dropping whole frames of coordinate cues (%llu in this one)",
+               static_cast<unsigned long long>(datagrams));
     dropping = true;
     ++dropRunFrames;
     dropRunDatagrams += datagrams;
@@ -75,10 +79,11 @@ struct UdpBatchSender::Link {
   }
 
   // Sends one frame; runs on the thread without the lock.
-  void SendFrame(const DatagramBatch& batch, uint64_t* sent, uint64_t* failed) {
+  void SendFrame(const DatagramBatch& batch, uint64_t* sent, uint64_t* failed, uint64_t* refused) {
     std::vector<mmsghdr> headers(std::min(kPerCall, batch.ends.size()));
     std::vector<iovec> vectors(headers.size());
     size_t next = 0;
+    size_t retried = SIZE_MAX;  // the datagram already sent again after a refusal
     const size_t count = batch.ends.size();
     while (next < count) {
       size_t n = std::min(kPerCall, count - next);
@@ -87,17 +92,28 @@ struct UdpBatchSender::Link {
         vectors[k].iov_base = const_cast<uint8_t*>(batch.bytes.data()) + batch.Begin(i);
         vectors[k].iov_len = batch.Length(i);
         headers[k] = mmsghdr{};
-        headers[k].msg_hdr.msg_name = &destination;
-        headers[k].msg_hdr.msg_namelen = sizeof destination;
+        // A connected socket sends to its peer (and hears its refusals).
+        headers[k].msg_hdr.msg_name = connected ? nullptr : &destination;
+        headers[k].msg_hdr.msg_namelen = connected ? 0 : sizeof destination;
         headers[k].msg_hdr.msg_iov = &vectors[k];
         headers[k].msg_hdr.msg_iovlen = 1;
       }
       int r = ::sendmmsg(socket, headers.data(), static_cast<unsigned>(n), 0);
+      const int error = r < 0 ? errno : 0;
+      // A dead peer's "port unreachable" stops a call short: it comes back
+      // queued, and the call's rest goes in the next.
+      if (r < static_cast<int>(n)) *refused += DrainRefusals(socket);
       if (r > 0) {
         next += static_cast<size_t>(r);
         *sent += static_cast<uint64_t>(r);
         continue;
       }
+      if (r < 0 && (error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH) && retried != next) {
+        // The refusal of an earlier datagram: this one was not sent and goes once more.
+        retried = next;
+        continue;
+      }
+      errno = error;
       if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS || errno == EINTR)) {
         // The buffer is full: wait for room, but give up the frame's rest on stop.
         pollfd p{socket, POLLOUT, 0};
@@ -124,12 +140,14 @@ struct UdpBatchSender::Link {
       waiting.pop_front();
       busy = true;
       lock.unlock();
-      uint64_t sent = 0, failed = 0;
-      SendFrame(batch, &sent, &failed);
+      uint64_t sent = 0, failed = 0, refused = 0;
+      SendFrame(batch, &sent, &failed, &refused);
+      refused += DrainRefusals(socket);
       ClearBatch(&batch);
       lock.lock();
       stats.datagramsSent += sent;
       stats.sendFailures += failed;
+      stats.refusals += refused;
       spare.push_back(std::move(batch));
       busy = false;
       if (waiting.empty()) idle.notify_all();
@@ -183,6 +201,7 @@ void UdpBatchSender::Open(int32_t port, const char* host) {
   // deep buffer lets the thread hand over whole calls' worth.
   int bytes = 4 << 20;
   ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+  link.connected = ConnectForRefusals(fd, &link.destination, sizeof link.destination);
   link.socket = fd;
   link.stop = false;
   link.thread = std::thread([&link] { link.Run(); });
@@ -191,6 +210,11 @@ void UdpBatchSender::Open(int32_t port, const char* host) {
 bool UdpBatchSender::Behind() const {
   std::lock_guard<std::mutex> lock(link_->mutex);
   return link_->WaitingHoldsDroppable();
+}
+
+bool UdpBatchSender::Dropping() const {
+  std::lock_guard<std::mutex> lock(link_->mutex);
+  return link_->dropping;
 }
 
 void UdpBatchSender::QueueFrame(DatagramBatch* batch, int32_t skipped) {

@@ -18,6 +18,7 @@ struct BatchSendStats {
   uint64_t sendFailures = 0;   // datagrams the system refused
   uint64_t framesDropped = 0;  // frames whose droppable datagrams were left out
   uint64_t datagramsDropped = 0;
+  uint64_t refusals = 0;  // "port unreachable" (or host) replies from the peer
 };
 
 class UdpBatchSender {
@@ -36,6 +37,8 @@ class UdpBatchSender {
   // True when a frame's droppable datagrams would be left out if the frame
   // were queued now: the caller may then not build them at all.
   bool Behind() const;
+  // True while the last frame with droppable datagrams lost them.
+  bool Dropping() const;
   // Takes the batch's datagrams (the batch is emptied for reuse). `skipped`
   // droppable datagrams of the frame were never built because the link was
   // behind; they count as dropped with the frame. Traces when dropping starts

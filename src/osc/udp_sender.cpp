@@ -1,11 +1,13 @@
 #include "osc/udp_sender.h"
 
 #include <arpa/inet.h>
+#include <linux/errqueue.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +18,48 @@ void TraceMessage(UdpSender* sender) { TraceLog("%s", sender->messageText); }
 }  // namespace
 
 UdpSender::~UdpSender() { CloseSender(this); }
+
+uint64_t DrainRefusals(int socket) {
+  uint64_t refusals = 0;
+  for (;;) {
+    char control[512];
+    uint8_t data[64];
+    iovec vector{data, sizeof data};
+    msghdr header{};
+    header.msg_iov = &vector;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    if (::recvmsg(socket, &header, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) return refusals;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr; c = CMSG_NXTHDR(&header, c)) {
+      if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR) continue;
+      const auto* error = reinterpret_cast<const sock_extended_err*>(CMSG_DATA(c));
+      if (error->ee_errno == ECONNREFUSED || error->ee_errno == EHOSTUNREACH || error->ee_errno == ENETUNREACH)
+        ++refusals;
+    }
+  }
+}
+
+bool ConnectForRefusals(int socket, const void* destination, unsigned length) {
+  int on = 1;
+  ::setsockopt(socket, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
+  return ::connect(socket, static_cast<const sockaddr*>(destination), length) == 0;
+}
+
+void CollectRefusals(UdpSender* sender) {
+  if (sender->socket >= 0) sender->refused += DrainRefusals(sender->socket);
+}
+
+bool SenderReachesThisMachine(const UdpSender* sender) {
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (sender->socket < 0 || !sender->connected ||
+      ::getsockname(sender->socket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+    return false;
+  // A connected socket takes the source address of its route, which is the
+  // destination itself when that is one of this machine's addresses.
+  return local.sin_addr.s_addr == sender->destinationAddress;
+}
 
 void OpenSender(UdpSender* sender, int32_t port, const char* host) {
   if (sender->socket >= 0) return;
@@ -47,6 +91,11 @@ void OpenSender(UdpSender* sender, int32_t port, const char* host) {
     std::snprintf(sender->messageText, sizeof sender->messageText, "cannot bind port\n");
     TraceMessage(sender);
   }
+  sockaddr_in destination{};
+  destination.sin_family = AF_INET;
+  destination.sin_addr.s_addr = sender->destinationAddress;
+  destination.sin_port = sender->destinationPort;
+  sender->connected = sender->socket >= 0 && ConnectForRefusals(sender->socket, &destination, sizeof destination);
 }
 
 int32_t SendPacket(UdpSender* sender, const OscPacket* packet) {
@@ -55,9 +104,17 @@ int32_t SendPacket(UdpSender* sender, const OscPacket* packet) {
   destination.sin_addr.s_addr = sender->destinationAddress;
   destination.sin_port = sender->destinationPort;
   ssize_t sent = -1;
-  if (sender->socket >= 0)
-    sent = ::sendto(sender->socket, packet->buffer, static_cast<size_t>(packet->Length()), MSG_DONTWAIT,
-                    reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+  const size_t length = static_cast<size_t>(packet->Length());
+  for (int attempt = 0; attempt < 2 && sender->socket >= 0; ++attempt) {
+    sent = sender->connected ? ::send(sender->socket, packet->buffer, length, MSG_DONTWAIT)
+                             : ::sendto(sender->socket, packet->buffer, length, MSG_DONTWAIT,
+                                        reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+    // A refusal reported here belongs to an earlier datagram; this one was
+    // not sent and goes once more.
+    if (sent >= 0 || (errno != ECONNREFUSED && errno != EHOSTUNREACH && errno != ENETUNREACH)) break;
+  }
+  if (sent >= 0) ++sender->sent;
+  CollectRefusals(sender);
   sender->lastResult = static_cast<int32_t>(sent);
   if (sent < 0) {
     std::snprintf(sender->messageText, sizeof sender->messageText, "cannot send data %d \n", -1);
@@ -69,4 +126,5 @@ int32_t SendPacket(UdpSender* sender, const OscPacket* packet) {
 void CloseSender(UdpSender* sender) {
   if (sender->socket >= 0) ::close(sender->socket);
   sender->socket = -1;
+  sender->connected = false;
 }

@@ -83,7 +83,8 @@ TEST_F(BatchSenderTest, ABehindLinkDropsWholeFramesOfCoordinatesButNoEvent) {
   BatchSendStats stats = sender_.Stats();
   EXPECT_EQ(stats.framesDropped, 2u);
   EXPECT_EQ(stats.datagramsDropped, 4u);
-  EXPECT_TRUE(trace.Contains("UdpBatchSender->QueueFrame: peer behind, dropping whole frames of coordinate cues"));
+  EXPECT_TRUE(trace.Contains(
+      "UdpBatchSender->QueueFrame: peer behind, dropping whole frames of coordinate cues (2 in this one)"));
   sender_.Hold(false);
   ASSERT_TRUE(sender_.Flush(2000));
   EXPECT_FALSE(sender_.Behind());

@@ -44,13 +44,14 @@ inline Bytes Bundle(const std::vector<Bytes>& elements) {
   return b;
 }
 
-// A UDP socket on a loopback address, on a port the system picks.
+// A UDP socket on a loopback address, on a port the system picks (or this one).
 class LoopbackSocket {
  public:
-  explicit LoopbackSocket(const char* address = "127.0.0.1") {
+  explicit LoopbackSocket(const char* address = "127.0.0.1", int port = 0) {
     fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;
+    local.sin_port = htons(static_cast<uint16_t>(port));
     inet_pton(AF_INET, address, &local.sin_addr);
     ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
     socklen_t length = sizeof local;
