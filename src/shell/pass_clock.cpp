@@ -19,8 +19,9 @@ int32_t SceneTimeFor(int32_t difference, int32_t rate) {
   if (difference < 0) {
     ++gHitches.stepsBack;
     gHitches.skippedMs -= difference;
-    TraceLog("clock: went back %d ms; the scenes see no time pass (%llu steps back so far)", -difference,
-             static_cast<unsigned long long>(gHitches.stepsBack));
+    // Widened first: a clock that wraps can step back by the whole 32-bit range.
+    TraceLog("clock: went back %lld ms; the scenes see no time pass (%llu steps back so far)",
+             -static_cast<long long>(difference), static_cast<unsigned long long>(gHitches.stepsBack));
     return 0;
   }
   const int32_t longest = LongestUpdate(rate);
