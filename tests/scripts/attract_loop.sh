@@ -2,12 +2,7 @@
 # The attract loop on its own: headless --autoplay from start-up goes intro ->
 # level 1 -> level 2 -> intro twice in a row, within 30 simulated minutes, for
 # three seeds. Long: the normal build runs it, the sanitised one does not.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 
 limit=$((30 * 60 * 100))  # passes in 30 minutes at 100 a second
 for seed in 1 2 3; do

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # The game never stops for bad data: with a pack whose files are cut short,
 # filled with noise or missing, it traces what it could not read and runs on.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 [ -d "$build/data" ] || fail "no generated pack in $build/data"
 
 run() {

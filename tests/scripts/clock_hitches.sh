@@ -3,13 +3,7 @@
 # runs back neither hangs the game nor mixes days of sound, a demo's edited
 # end line does not play a standing clock for ever, and a stall of seconds
 # carries nothing through a floor: the autopilot still finishes level 1.
-set -u
-build=$1
-source=$2
-game=$build/mezrin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 
 # An input script whose clock steps back four seconds: the scenes and the
 # mixer see no time pass, the WAV holds the three seconds played and at most

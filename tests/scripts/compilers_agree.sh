@@ -4,12 +4,7 @@
 # depend on the compiler's floating-point choices (docs/architecture.md).
 # Builds only the game with clang, in a tree of its own inside the build
 # directory, once; later runs rebuild what changed.
-set -u
-build=$1
-source=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 command -v clang++ >/dev/null || fail "clang++ is not installed (scripts/setup-deps --test installs it)"
 
 other=$build/clang-game
@@ -24,7 +19,7 @@ cmake --build "$other" --target mezrin >"$work/build.log" 2>&1 || { tail -30 "$w
 run() {
   local name=$1
   shift
-  "$build/mezrin" --headless --data "$build/data" "$@" --log-state "$work/$name.gcc" 2>/dev/null
+  "$game" --headless --data "$build/data" "$@" --log-state "$work/$name.gcc" 2>/dev/null
   local a=$?
   "$other/mezrin" --headless --data "$build/data" "$@" --log-state "$work/$name.clang" 2>/dev/null
   local b=$?

@@ -8,13 +8,7 @@
 # runs) is the default, which keeps the sanitised run short; DAMAGED_PACK_ALL=1
 # runs all three for every file, by hand:
 #   DAMAGED_PACK_ALL=1 bash tests/scripts/damaged_pack_files.sh build-sanitized .
-set -u
-build=$1
-source=$2
-game=$build/mezrin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 pack=$(cd "$build/data" 2>/dev/null && pwd) || fail "no generated pack in $build/data"
 [ -x "$game" ] || fail "no game at $game"
 frames=${DAMAGED_PACK_FRAMES:-150}

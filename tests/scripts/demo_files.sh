@@ -3,12 +3,7 @@
 # hashes; a demo of another pack or format is refused with one line and exit
 # 64; a cut or damaged one plays exactly up to its last whole pass, says so and
 # exits 65; --timedemo reports each scene's frame times.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 
 cat >"$work/input.txt" <<'SCRIPT'
 450 key down Space

@@ -3,13 +3,9 @@
 # on the real clock, steered by liblo's oscsend (positions, a calibration, a
 # restart), records itself; the replay, with nothing listening on the port,
 # gives the same state lines and frame hashes.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 game_pid=""
-trap 'kill $game_pid 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+at_exit 'kill $game_pid 2>/dev/null'
 command -v oscsend >/dev/null || fail "oscsend (liblo-tools) is not installed (scripts/setup-deps --test installs it)"
 
 base=$((20000 + (RANDOM * 7 + $$) % 40000))

@@ -3,12 +3,9 @@
 # key, mouse moves) and the attract loop handing the game back and forth,
 # records itself; its demo replays headless and in a window to the same state
 # lines and frame hashes, the window at the recorded pace.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 gpid=""
-trap 'kill $gpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
+at_exit 'kill $gpid $xpid 2>/dev/null'
 fail() { echo "FAIL: $*"; [ -f "$work/out.log" ] && grep -v "data file" "$work/out.log" | tail -20; exit 1; }
 
 display=:$((100 + RANDOM % 800))

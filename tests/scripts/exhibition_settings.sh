@@ -3,13 +3,9 @@
 # user line with its time, run after run; --list-displays shows the virtual
 # X server's one display and --display of a display that is not there plays
 # on the default with one line; a bad --unlock-keys stops the game at start.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 xpid=""
-trap 'kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+at_exit 'kill $xpid 2>/dev/null'
 
 log=$work/show.log
 for run in 1 2; do

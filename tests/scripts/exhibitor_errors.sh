@@ -3,13 +3,9 @@
 # anything starts, with exit code 64 and one line on standard error that says
 # what is wrong. Config files as people write them, output files that cannot
 # be written, headless runs stopped by a signal, and the data tool's messages.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 holder=""
-trap 'kill $holder 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+at_exit 'kill $holder 2>/dev/null'
 
 # A UDP port held by another program for the whole script.
 taken=$((20000 + (RANDOM * 7 + $$) % 40000))

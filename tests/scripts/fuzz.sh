@@ -6,13 +6,8 @@
 # (build/fuzz); later runs rebuild what changed. FUZZ_TARGETS picks some
 # (names without "_fuzz"), for a longer run by hand:
 #   FUZZ_SECONDS=300 FUZZ_TARGETS="osc_parser demo_reader" bash tests/scripts/fuzz.sh build .
-set -u
-build=$1
-source=$2
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 seconds=${FUZZ_SECONDS:-4}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 command -v clang++ >/dev/null || fail "clang++ is not installed (scripts/setup-deps --test installs it)"
 
 # The longest input each target is given: a little more than its seeds.

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # Headless runs: the same seed and input script give byte-identical state logs
 # and frames; bad settings and scripts stop the game with the usage code 64.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 
 cat >"$work/input.txt" <<'SCRIPT'
 # leave the intro, walk right in level 1, go to level 2, then back

@@ -2,11 +2,7 @@
 # cmake --install puts the game, its pack, the data tool, the manual page and
 # the desktop entry in their FHS places, and the installed game plays from a
 # folder that holds no build, finding its pack with no --data.
-set -u
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install: $(tail -3 "$work/install.log")"

@@ -2,12 +2,9 @@
 # Every include between libraries is one the table of layers allows, and a
 # copy of the tree with an include the table forbids is refused by file and
 # line (a check that passes everything would pass the tree too).
-set -u
-source=$2
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 "$source/scripts/check-layers" -q "$source" || exit 1
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/scripts" "$work/tools"
 cp -r "$source/src" "$work/src"
 cp -r "$source/tools/mezrin-data" "$work/tools/mezrin-data"

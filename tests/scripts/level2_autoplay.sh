@@ -3,13 +3,8 @@
 # pieces, flies into the open gate and the game returns to the intro within
 # ten minutes of game time, at 60 passes a second. "short" plays one seed
 # (for the sanitised build), "full" three.
-set -u
-build=$1
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 mode=${2:-full}
-game=$build/mezrin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 seeds="1 2 3"
 [ "$mode" = short ] && seeds="3"

@@ -3,17 +3,9 @@
 # oscdump): the tracker's messages steer the headless game, a bundle restarts
 # it, a stranger is kept out when senders are limited, and the air jets are
 # switched off, typed, when the game ends.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+at_exit 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done'
 command -v oscsend >/dev/null && command -v oscdump >/dev/null ||
   fail "oscsend/oscdump (liblo-tools) are not installed (scripts/setup-deps --test installs them)"
 

@@ -4,10 +4,7 @@
 # installed files alone (from a folder with no build), and dpkg removes it
 # again. It needs root and a machine with no mezrin package of its own;
 # elsewhere it says why and passes.
-set -u
-build=$1
-work=$(mktemp -d)
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: installing a package needs root"
   exit 0
@@ -20,11 +17,7 @@ if dpkg-query -W -f='${Status}' mezrin 2>/dev/null | grep -q "install ok install
   exit 0
 fi
 installed=0
-cleanup() {
-  [ $installed -eq 1 ] && dpkg -r mezrin >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit '[ $installed -eq 1 ] && dpkg -r mezrin >/dev/null 2>&1'
 
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -5 "$work/cpack.log")"
 deb=$(ls "$work"/package/mezrin_*.deb 2>/dev/null | head -1)

@@ -4,8 +4,8 @@
 # core/file_system.cpp alone. (The build itself refuses an SDL or socket
 # header in a portable library; this also names the file that broke it, and
 # keeps the POSIX file calls in their one place.)
-set -u
-src=$2/src
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
+src=$source/src
 # The OSC library's platform files, as its CMakeLists.txt lists them.
 osc_platform=$(sed -n '/set(OSC_PLATFORM_SOURCES/,/)/p' "$src/osc/CMakeLists.txt" | grep -oE '[a-z_]+\.cpp' |
   sed 's#^#src/osc/#')

@@ -3,12 +3,8 @@
 # frame hashes: a change of behaviour anywhere in the game shows here. When a
 # change is meant to alter the game, regenerate it with
 # scripts/make-regression-demo and say why in the commit message.
-set -u
-build=$1
-source=$2
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 demos=$source/tests/demos
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
   echo "If the change was meant, regenerate with scripts/make-regression-demo and give the reason in the commit."
@@ -16,7 +12,7 @@ fail() {
 }
 [ -f "$demos/regression.demo" ] || { echo "no regression demo committed yet"; exit 0; }
 
-"$build/mezrin" --headless --playdemo "$demos/regression.demo" --log-every 25 --log-state "$work/replay.jsonl" \
+"$game" --headless --playdemo "$demos/regression.demo" --log-every 25 --log-state "$work/replay.jsonl" \
   2>"$work/err.txt"
 rc=$?
 [ $rc -eq 0 ] || fail "the replay exited $rc: $(grep -v 'data file' "$work/err.txt" | head -3)"

@@ -3,13 +3,9 @@
 # feeds the watchdog (WATCHDOG=1) from its main loop at a quarter of the
 # interval, falls silent while the loop is stopped (SIGSTOP), and says
 # STOPPING=1 when it ends. The test holds the notify socket itself.
-set -u
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 
-python3 - "$build/mezrin" "$work" <<'PY' || exit 1
+python3 - "$game" "$work" <<'PY' || exit 1
 import os, signal, socket, subprocess, sys, time
 game, work = sys.argv[1], sys.argv[2]
 path = os.path.join(work, "notify")

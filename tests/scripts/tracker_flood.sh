@@ -6,12 +6,8 @@
 # --allow-sender naming the tracker, the game keeps its pass rate (within 10 %
 # of the same run without the flood), takes the tracker's positions as they
 # come and none of the stranger's.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
+at_exit 'kill $(jobs -p) 2>/dev/null'
 command -v python3 >/dev/null || { echo "python3 missing: skipped"; exit 0; }
 
 # Free ports for the game's listener and its two peers.

@@ -2,12 +2,7 @@
 # Every way the game ends leaves the installation safe: the links are closed
 # in order while the trace still works (the sanitised build reports a trace
 # from the exit handlers as a use after free).
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 port=$((20000 + (RANDOM * 7 + $$) % 40000))
 net=(--control installation --listen-port "$port" --air-jet-port $((port + 1)) --sound-port $((port + 2)))
 

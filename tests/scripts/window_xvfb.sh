@@ -3,12 +3,9 @@
 # on Escape with exit code 0, in a window and in full screen; full screen
 # fills the screen with and without a window manager; a window never gets
 # larger than the desktop; without a display the game says so and stops.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 gpid="" xpid="" wmpid=""
-trap 'kill $gpid $wmpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
+at_exit 'kill $gpid $wmpid $xpid 2>/dev/null'
 fail() { echo "FAIL: $*"; [ -f "$work/out.log" ] && cat "$work/out.log"; exit 1; }
 
 # Starts a virtual X server of the given size on a display nobody else uses

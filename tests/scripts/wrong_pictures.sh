@@ -4,12 +4,7 @@
 # all-zero colour table. Each scene plays on with them (under the sanitisers
 # too, where a read past a picture stops the run), and each wrong file is named
 # once on standard error with what is wrong.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 [ -d "$build/data" ] || fail "no generated pack in $build/data"
 
 # Rewrites every TGA below DIR as a blank picture of the new size and kind.
