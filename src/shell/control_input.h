@@ -23,7 +23,8 @@ enum KeyCode : uint32_t {
 
 void HandleKeyDown(uint32_t keyCode);
 void HandleKeyUp(uint32_t keyCode);
-// Step 2 of the timed update: glides the position while arrow keys are held.
+// First in the timed update, before the scene's Update: glides the position
+// while arrow keys are held.
 void RunKeyTimers(int32_t elapsed);
 // The pointer's position in the logical 800 x 600 frame (mouse mode).
 void MapMousePosition(uint32_t x, uint32_t y);

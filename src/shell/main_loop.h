@@ -27,9 +27,14 @@ struct ShellPlatform {
 
 void SetShellPlatform(const ShellPlatform* platform);
 
-// The program entry after the settings are read: steps 1 to 10 of start-up;
-// the result is the process exit code (0 normal, 1 window, 2 enumeration,
-// 3 display open, 4 display surfaces).
+// The program entry after the settings are read. Start-up in its order:
+// the banner traced, the frame buffers, the window, the display devices
+// enumerated, every scene loaded (LoadAll), the control block reset (a
+// restart pending, so the first pass starts the scene), the display mode and
+// PresentFrame as the present callback, the device opened and started; then
+// the main loop until it ends, and the shutdown. The result is the process
+// exit code (0 normal, 1 window, 2 enumeration, 3 display open, 4 display
+// surfaces).
 int RunProgram(DisplaySystem* displays);
 
 void LoadAll();

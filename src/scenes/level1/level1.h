@@ -18,4 +18,6 @@ void Level1LogState(std::string* line);
 
 void LoadLevel1Images();
 void ResetLevel1World();
+// The world's machines, screens, cues and arm for one frame; the order of
+// its calls is the order the world moves in.
 void UpdateLevel1World(int32_t elapsed);

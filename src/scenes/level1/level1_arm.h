@@ -12,9 +12,9 @@ constexpr int32_t kArmOffView = 300;
 // Swing speed of each joint, radians per ms.
 extern const float kArmSpeed[5];
 
-// Step 12 of the world update: the switch-off when he reaches the box.
+// In the world's update, after the machines: the switch-off when he reaches the box.
 void ArmOffTrigger();
-// Step 18: the swing, or the turn to rest after the switch-off.
+// Last in the world's update: the swing, or the turn to rest after the switch-off.
 void StepArm(int32_t elapsed);
 // Draws the arm from its fixed point (screen pixels) and lets the hook knock the man.
 void DrawArm(int32_t x0, int32_t y0);

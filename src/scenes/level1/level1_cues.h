@@ -10,12 +10,15 @@ float ProximityLevel(float d, float radius, float factor);
 
 // The escalator's level at a mean distance: sqrt(1 - m / 400) below 400, else 0.
 float EscalatorLevel(float meanDistance);
-// Step 14: "escalatorsound" from the man's mean distance to the escalator.
+// The world's update sends the levels after the screens, in the order
+// UpdateLevel1World keeps.
+// "escalatorsound" from the man's mean distance to the escalator.
 void SendEscalatorLevel();
-// Step 15, before and after the rumble release: the riding elevators' levels.
+// The riding elevators' levels, the first before the rumble release and the
+// second after it.
 void SendElevator1Level();
 void SendElevator2Level();
-// Step 16: "cave", the background loops and inCave.
+// "cave", the background loops and inCave.
 void TestCave();
-// Step 17: "oscisound" near the scope.
+// "oscisound" near the scope.
 void SendScopeLevel();

@@ -18,7 +18,7 @@ extern const uint8_t FlipYTable[64];
 constexpr int32_t kScopeWorldWidth = 2048;
 constexpr int32_t kScopeWorldHeight = 1500;
 
-// Step 1 of the world's update: a new point whenever the man's integer screen
+// First in the world's update: a new point whenever the man's integer screen
 // position changes. Once the trail is full, each new point replaces the oldest.
 void RecordTrail();
 // Clears the scope picture and plots the trail into it (sweep, or replay after

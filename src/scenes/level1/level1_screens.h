@@ -17,7 +17,8 @@ constexpr int32_t kScreenCentreY = 689;
 // A screen shows static while its timer is at or below this.
 constexpr int32_t kStaticTime = 200;
 
-// Step 13 of the world's update: timers, panning, picture changes, "noise".
+// In the world's update, after the machines and the arm's switch-off and
+// before the cues: timers, panning, picture changes, "noise".
 void StepScreens(int32_t elapsed);
-// Render step 5.
+// Drawn over the rocket's body and under the arm and the man.
 void DrawScreens();
