@@ -20,62 +20,103 @@ bool ReadHex64(const std::string& text, uint64_t* out) {
   return true;
 }
 
-// One "name value" header line into the header; false when it is not one.
-bool ReadHeaderLine(const std::string& line, DemoHeader* h, std::string* name) {
-  size_t space = line.find(' ');
-  if (space == std::string::npos) return false;
-  *name = line.substr(0, space);
-  std::string value = line.substr(space + 1);
-  int64_t v = 0;
-  auto number = [&](int64_t lo, int64_t hi, int32_t* field) {
-    if (!ParseInteger(value, lo, hi, &v)) return false;
-    *field = static_cast<int32_t>(v);
-    return true;
-  };
-  if (*name == "seed") return number(0, INT32_MAX, &h->seed);
-  if (*name == "rate") return number(10, 1000, &h->rate);
-  if (*name == "steering") return number(0, 1, &h->steering);
-  if (*name == "start-scene") return number(0, kSceneCount - 1, &h->startScene);
-  if (*name == "attract-after") return number(0, INT32_MAX, &h->attractAfter);
-  if (*name == "autoplay") {
-    if (value != "0" && value != "1") return false;
-    h->autoplay = value == "1";
-    return true;
-  }
-  if (*name == "control") {
-    for (int32_t mode = 0; mode < kControlModeCount; ++mode)
-      if (value == kControlModeNames[mode]) {
-        h->controlMode = mode;
-        return true;
-      }
-    return false;
-  }
-  if (*name == "pack") return ReadHex64(value, &h->pack);
-  return false;
-}
+enum class FieldKind { kWhole, kFlag, kControl, kPack };
 
-// The header's lines, each once and all of them, in any order.
-constexpr const char* kHeaderNames[] = {"seed",        "rate",     "control",       "steering",
-                                        "start-scene", "autoplay", "attract-after", "pack"};
-constexpr int kHeaderLines = sizeof kHeaderNames / sizeof kHeaderNames[0];
+// The header's fields, one line "name value" each, written in this order and
+// read in any: the one list the writer, the reader and the run's options go by.
+struct HeaderField {
+  const char* name;
+  FieldKind kind;
+  int64_t minimum = 0;
+  int64_t maximum = 0;
+  int32_t DemoHeader::*number = nullptr;  // a whole number or the control mode
+  int32_t ShellOptions::*numberOption = nullptr;
+  bool DemoHeader::*flag = nullptr;
+  bool ShellOptions::*flagOption = nullptr;
+};
+
+const HeaderField kHeaderFields[] = {
+    {"seed", FieldKind::kWhole, 0, INT32_MAX, &DemoHeader::seed, &ShellOptions::seed},
+    {"rate", FieldKind::kWhole, 10, 1000, &DemoHeader::rate, &ShellOptions::rate},
+    {"control", FieldKind::kControl, 0, kControlModeCount - 1, &DemoHeader::controlMode, &ShellOptions::controlMode},
+    {"steering", FieldKind::kWhole, 0, 1, &DemoHeader::steering, &ShellOptions::steering},
+    {"start-scene", FieldKind::kWhole, 0, kSceneCount - 1, &DemoHeader::startScene, &ShellOptions::startScene},
+    {"autoplay", FieldKind::kFlag, 0, 1, nullptr, nullptr, &DemoHeader::autoplay, &ShellOptions::autoplay},
+    {"attract-after", FieldKind::kWhole, 0, INT32_MAX, &DemoHeader::attractAfter, &ShellOptions::attractAfter},
+    {"pack", FieldKind::kPack},  // the pack's own, never an option
+};
+constexpr int kHeaderLines = sizeof kHeaderFields / sizeof kHeaderFields[0];
 
 int HeaderIndex(const std::string& name) {
   for (int i = 0; i < kHeaderLines; ++i)
-    if (name == kHeaderNames[i]) return i;
+    if (name == kHeaderFields[i].name) return i;
   return -1;
+}
+
+std::string FieldText(const HeaderField& f, const DemoHeader& h) {
+  switch (f.kind) {
+    case FieldKind::kWhole:
+      return std::to_string(h.*f.number);
+    case FieldKind::kFlag:
+      return h.*f.flag ? "1" : "0";
+    case FieldKind::kControl: {
+      const int32_t mode = h.*f.number;
+      return kControlModeNames[mode >= 0 && mode < kControlModeCount ? mode : kControlKeyboard];
+    }
+    case FieldKind::kPack: {
+      char hex[17];
+      std::snprintf(hex, sizeof hex, "%016" PRIx64, h.pack);
+      return hex;
+    }
+  }
+  return {};
+}
+
+bool ReadField(const HeaderField& f, const std::string& value, DemoHeader* h) {
+  int64_t v = 0;
+  switch (f.kind) {
+    case FieldKind::kWhole:
+    case FieldKind::kFlag:
+      if (!ParseInteger(value, f.minimum, f.maximum, &v)) return false;
+      if (f.kind == FieldKind::kFlag) {
+        h->*f.flag = v == 1;
+      } else {
+        h->*f.number = static_cast<int32_t>(v);
+      }
+      return true;
+    case FieldKind::kControl:
+      for (int32_t mode = 0; mode < kControlModeCount; ++mode)
+        if (value == kControlModeNames[mode]) {
+          h->*f.number = mode;
+          return true;
+        }
+      return false;
+    case FieldKind::kPack:
+      return ReadHex64(value, &h->pack);
+  }
+  return false;
 }
 
 }  // namespace
 
 std::string DemoHeaderText(const DemoHeader& h) {
-  int32_t mode = h.controlMode >= 0 && h.controlMode < kControlModeCount ? h.controlMode : kControlKeyboard;
-  char text[512];
-  std::snprintf(text, sizeof text,
-                "%s %d\nseed %d\nrate %d\ncontrol %s\nsteering %d\nstart-scene %d\nautoplay %d\n"
-                "attract-after %d\npack %016" PRIx64 "\nbody\n",
-                kMagic, h.version, h.seed, h.rate, kControlModeNames[mode], h.steering, h.startScene,
-                h.autoplay ? 1 : 0, h.attractAfter, h.pack);
-  return text;
+  std::string text = std::string(kMagic) + " " + std::to_string(h.version) + "\n";
+  for (const HeaderField& f : kHeaderFields) text += std::string(f.name) + " " + FieldText(f, h) + "\n";
+  return text + "body\n";
+}
+
+void DemoHeaderFromOptions(const ShellOptions& options, DemoHeader* h) {
+  for (const HeaderField& f : kHeaderFields) {
+    if (f.numberOption != nullptr) h->*f.number = options.*f.numberOption;
+    if (f.flagOption != nullptr) h->*f.flag = options.*f.flagOption;
+  }
+}
+
+void ApplyDemoHeader(const DemoHeader& h, ShellOptions* options) {
+  for (const HeaderField& f : kHeaderFields) {
+    if (f.numberOption != nullptr) options->*f.numberOption = h.*f.number;
+    if (f.flagOption != nullptr) options->*f.flagOption = h.*f.flag;
+  }
 }
 
 std::string DemoEndLine(uint64_t passes) { return "end " + std::to_string(passes) + "\n"; }
@@ -118,15 +159,16 @@ DemoReadResult ReadDemo(const std::string& text, KeyNameResolver resolve, Demo* 
   while (true) {
     if (!nextLine(&line, &whole) || !whole) return refuse("the header is cut short");
     if (line == "body") break;
-    std::string name;
-    if (!ReadHeaderLine(line, &demo->header, &name))
+    const size_t space = line.find(' ');
+    const std::string name = line.substr(0, space);
+    const int index = space == std::string::npos ? -1 : HeaderIndex(name);
+    if (index < 0 || !ReadField(kHeaderFields[index], line.substr(space + 1), &demo->header))
       return refuse("line " + std::to_string(number) + ": bad header line '" + line.substr(0, 60) + "'");
-    int index = HeaderIndex(name);
     if (seen[index]) return refuse("line " + std::to_string(number) + ": '" + name + "' given twice");
     seen[index] = true;
   }
   for (int i = 0; i < kHeaderLines; ++i)
-    if (!seen[i]) return refuse(std::string("the header has no '") + kHeaderNames[i] + "' line");
+    if (!seen[i]) return refuse(std::string("the header has no '") + kHeaderFields[i].name + "' line");
 
   // The body: every line before the first damaged one is good, and lines come
   // in pass order, so every pass before the last good line's pass is whole.

@@ -17,6 +17,7 @@
 
 #include "core/control_block.h"
 #include "shell/input_script.h"
+#include "shell/shell_options.h"
 
 constexpr int32_t kDemoVersion = 1;
 
@@ -33,6 +34,10 @@ struct DemoHeader {
 };
 
 std::string DemoHeaderText(const DemoHeader& header);
+// What a recording's header takes from the run's options (all but the pack),
+// and what a replay's options take from the header: the same fields.
+void DemoHeaderFromOptions(const ShellOptions& options, DemoHeader* header);
+void ApplyDemoHeader(const DemoHeader& header, ShellOptions* options);
 std::string DemoEndLine(uint64_t passes);
 
 enum DemoReadResult {

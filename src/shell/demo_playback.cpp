@@ -88,14 +88,7 @@ DemoPlaybackResult PrepareDemoPlayback(KeyNameResolver resolve, std::string* err
     return kPlaybackEmpty;
   }
   // The run is the recorded one: what it depended on comes from the demo.
-  const DemoHeader& h = demo.header;
-  Options.seed = h.seed;
-  Options.rate = h.rate;
-  Options.controlMode = h.controlMode;
-  Options.steering = h.steering;
-  Options.startScene = h.startScene;
-  Options.autoplay = h.autoplay;
-  Options.attractAfter = h.attractAfter;
+  ApplyDemoHeader(demo.header, &Options);
   Options.realtime = false;
   uint64_t limit = demo.passes;
   if (Options.frames > 0 && static_cast<uint64_t>(Options.frames) < limit) {

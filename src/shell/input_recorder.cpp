@@ -40,13 +40,7 @@ bool StartInputRecording(std::string* error) {
   // crash still leaves every pass before it to replay.
   std::setvbuf(gRecording, nullptr, _IOLBF, 1 << 16);
   DemoHeader header;
-  header.seed = Options.seed;
-  header.rate = Options.rate;
-  header.controlMode = Options.controlMode;
-  header.steering = Options.steering;
-  header.startScene = Options.startScene;
-  header.autoplay = Options.autoplay;
-  header.attractAfter = Options.attractAfter;
+  DemoHeaderFromOptions(Options, &header);
   header.pack = HashGamePack();
   std::fputs(DemoHeaderText(header).c_str(), gRecording);
   gJoystickKnown = false;

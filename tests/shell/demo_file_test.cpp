@@ -54,6 +54,45 @@ TEST(DemoFile, AWholeDemoGivesItsHeaderEventsAndPasses) {
   EXPECT_EQ(demo.events[6].pass, 4u);
 }
 
+// Every field of the header goes from the run's options into the recording's
+// text and back into a replay's options unchanged, at the ends of its range.
+TEST(DemoFile, TheHeaderCarriesEveryOptionItNamesThereAndBack) {
+  struct Case {
+    const char* what;
+    ShellOptions options;
+  };
+  ShellOptions low, high;
+  low.seed = 0, low.rate = 10, low.controlMode = kControlInstallation, low.steering = 0;
+  low.startScene = kSceneIntro, low.autoplay = false, low.attractAfter = 0;
+  high.seed = INT32_MAX, high.rate = 1000, high.controlMode = kControlModeCount - 1, high.steering = 1;
+  high.startScene = kSceneCount - 1, high.autoplay = true, high.attractAfter = INT32_MAX;
+  const Case cases[] = {{"lowest", low}, {"highest", high}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DemoHeader header;
+    DemoHeaderFromOptions(c.options, &header);
+    header.pack = 0xfedcba9876543210ull;
+    Demo demo;
+    ASSERT_EQ(ReadDemo(DemoHeaderText(header) + DemoEndLine(0), KeyCodeFromName, &demo), kDemoWhole) << demo.problem;
+    EXPECT_EQ(demo.header.pack, header.pack);
+    ShellOptions replay;
+    replay.frames = 7;  // not the header's: left as it was
+    ApplyDemoHeader(demo.header, &replay);
+    EXPECT_EQ(replay.seed, c.options.seed);
+    EXPECT_EQ(replay.rate, c.options.rate);
+    EXPECT_EQ(replay.controlMode, c.options.controlMode);
+    EXPECT_EQ(replay.steering, c.options.steering);
+    EXPECT_EQ(replay.startScene, c.options.startScene);
+    EXPECT_EQ(replay.autoplay, c.options.autoplay);
+    EXPECT_EQ(replay.attractAfter, c.options.attractAfter);
+    EXPECT_EQ(replay.frames, 7);
+  }
+  // The text stays what recordings already hold, line for line.
+  EXPECT_EQ(DemoHeaderText(SampleHeader()),
+            "mezrin demo 1\nseed 42\nrate 50\ncontrol installation\nsteering 1\nstart-scene 2\nautoplay 1\n"
+            "attract-after 30\npack 5be1d04a9c3f0e27\nbody\n");
+}
+
 // Damaged demos: a header this game cannot trust refuses the demo; a damaged
 // body plays every pass before the damage and no event of a later one.
 TEST(DemoFile, DamagedDemosAreRefusedOrCutAtTheLastWholePass) {
