@@ -8,8 +8,11 @@
 command -v clang++ >/dev/null || fail "clang++ is not installed (scripts/setup-deps --test installs it)"
 
 other=$build/clang-game
+# The same optimisation as this build, without the debug information that would
+# double the clang build's time; debug information does not change the code.
 if [ ! -f "$other/build.ninja" ]; then
-  cmake -S "$source" -B "$other" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  cmake -S "$source" -B "$other" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_COMPILER=clang -DMEZRIN_TESTS=OFF -DMEZRIN_BENCH=OFF -DMEZRIN_DATA=OFF >"$work/configure.log" 2>&1 ||
     { tail -20 "$work/configure.log"; fail "the clang tree does not configure"; }
 fi

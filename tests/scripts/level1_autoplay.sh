@@ -22,10 +22,14 @@ fi
 for rate in 60 100 144; do
   for seed in 1 2 3; do
     log=$work/$rate-$seed.jsonl
-    # Ten minutes of passes; --loops ends the run once level 2 is over too.
-    "$game" --headless --start-scene 1 --autoplay --seed "$seed" --rate "$rate" --frames $((600 * rate)) --loops 1 \
-      --log-every 10 --hash-every 0 --log-state "$log" 2>"$work/err" || fail "rate $rate seed $seed: exit $?: $(tail -3 "$work/err")"
+    # Ten minutes of passes; the run ends with the first line of level 2 (the
+    # game dies of the closed pipe), as level 2's own play-through is tested
+    # elsewhere. Any other end before level 2 is a failure.
+    "$game" --headless --start-scene 1 --autoplay --seed "$seed" --rate "$rate" --frames $((600 * rate)) \
+      --log-every 10 --hash-every 0 --log-state - 2>"$work/err" | sed '/"scene":2/q' >"$log"
+    rc=${PIPESTATUS[0]}
     end=$(reached_level2 "$log")
+    [ -n "$end" ] || [ "$rc" -eq 0 ] || fail "rate $rate seed $seed: exit $rc: $(tail -3 "$work/err")"
     [ -n "$end" ] || fail "rate $rate seed $seed: no level 2 within 10 minutes (last: $(tail -1 "$log" | cut -c1-400))"
     took=$((end - $(first_clock "$log")))
     [ "$took" -le 600000 ] || fail "rate $rate seed $seed: level 2 only after $((took / 1000)) s"
