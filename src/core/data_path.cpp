@@ -1,6 +1,7 @@
 #include "core/data_path.h"
 
 #include <cctype>
+#include <set>
 
 #include "core/file_system.h"
 #include "core/settings.h"
@@ -11,6 +12,7 @@ namespace {
 std::string gDataSetting;
 std::string gDataDirectory;
 bool gPackMissing = false;
+std::set<std::string> gWarnedFiles;
 
 #ifndef MEZRIN_INSTALLED_DATA
 #define MEZRIN_INSTALLED_DATA "../share/mezrin/data"
@@ -97,14 +99,18 @@ bool CheckDataDirectory() {
 void WarnUnreadableDataFile(const std::string& path) {
   // Without a pack every file is missing; the one line about the folder says it all.
   if (gPackMissing) return;
+  gWarnedFiles.insert(path);
   const char* what = KindOfPath(path) == PathKind::kNone ? "missing" : "unreadable";
   WarnUser(path, "data file %s: %s", what, path.c_str());
 }
 
 void WarnBadDataFile(const std::string& path, const std::string& detail) {
   if (gPackMissing) return;
+  gWarnedFiles.insert(path);
   WarnUser(path, "data file %s: %s", path.c_str(), detail.c_str());
 }
+
+int32_t DataFileWarningCount() { return static_cast<int32_t>(gWarnedFiles.size()); }
 
 void RegisterDataPathSettings() {
   static const Setting settings[] = {

@@ -4,6 +4,7 @@
 // data directory.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 void SetDataDirectory(const std::string& directory);
@@ -22,6 +23,10 @@ bool CheckDataDirectory();
 void WarnUnreadableDataFile(const std::string& path);
 // A data file that was read but cannot serve as it is: "data file PATH: detail".
 void WarnBadDataFile(const std::string& path, const std::string& detail);
+
+// How many data files have been warned about (each once) since the start:
+// a pack that plays but is not whole.
+int32_t DataFileWarningCount();
 
 // Registers the `--data` setting.
 void RegisterDataPathSettings();

@@ -1,7 +1,9 @@
 #include "osc/installation_link.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/control_block.h"
 #include "core/numeric.h"
@@ -9,6 +11,7 @@
 #include "core/warnings.h"
 #include "osc/link_listener.h"
 #include "osc/osc_options.h"
+#include "osc/osc_packet.h"
 #include "osc/osc_parser.h"
 #include "osc/outgoing.h"
 #include "osc/peers.h"
@@ -34,6 +37,22 @@ TrackerWatch gWatch;
 
 LinkDatagramTap gTap = nullptr;
 LinkDatagramSource gSource = nullptr;
+LinkStatusReport gStatusReport = nullptr;
+
+// One typed message back to whoever asked, from the tracker's port: the
+// asker sees the answer come from where it sent. A replay answers nobody.
+void AnswerStatus(UDPListener& listener) {
+  const std::string text = gStatusReport != nullptr ? gStatusReport() : LinkStatusFields();
+  std::vector<uint8_t> buffer(64 + text.size() + 4);
+  OscPacket packet;
+  InitPacket(&packet, static_cast<int32_t>(buffer.size()), buffer.data());
+  ResetPacket(&packet);
+  if (WriteAddress(&packet, "/mezrin/status") != 0 || WriteTypeTags(&packet, ",s") != 0 ||
+      WriteStringArg(&packet, text.c_str()) != 0)
+    return;
+  listener.ReplyToSender(buffer.data(), packet.Length());
+  TraceLog("InstallationLink->Status: answered %s", listener.SenderText());
+}
 TrackerReading gReading;
 
 // The first reading of a calibration becomes the centre; later ones pull it halfway.
@@ -145,6 +164,18 @@ TrackerReading LastTrackerReading() { return gReading; }
 
 bool TrackerHeard() { return !gWatch.silent; }
 
+void SetLinkStatusReport(LinkStatusReport report) { gStatusReport = report; }
+
+std::string LinkStatusFields() {
+  const int32_t quiet = gReading.count == 0 ? -1 : static_cast<int32_t>((FrameClock - gWatch.heardAt) / 1000);
+  const BatchSendStats sound = SoundPeerLink().Stats();
+  char text[160];
+  std::snprintf(text, sizeof text, "tracker=%d tracker_heard=%d sound_refused=%llu cue_frames_dropped=%llu", quiet,
+                TrackerHeard() ? 1 : 0, static_cast<unsigned long long>(sound.sendFailures),
+                static_cast<unsigned long long>(sound.framesDropped));
+  return text;
+}
+
 void StartInstallationLink() {
   gReading = TrackerReading{};
   gWatch = TrackerWatch{};
@@ -175,6 +206,10 @@ int PollInstallationLink() {
     UDPListener& listener = LinkListener();
     if (listener.ReceiveDatagram(&message) == 0) return 0;
     if (gTap != nullptr) gTap(listener.Buffer(), listener.ReceivedLength());
+    if (message.address == "/mezrin/status") {
+      AnswerStatus(listener);
+      return 1;
+    }
   }
   const std::string& address = message.address;
   // Any one argument calibrates, a string too (it holds no OscArgument).

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 void StartInstallationLink();
 // 1 when a message with at least one argument was handled, else 0.
@@ -31,3 +32,11 @@ TrackerReading LastTrackerReading();
 // False once the tracker has sent no position for --tracker-silence seconds
 // of frame clock, until it sends one again; each change is told to the user.
 bool TrackerHeard();
+
+// The answer to "/mezrin/status": the shell's "name=value" pairs, separated
+// by spaces (see docs/installation.md). None set: the link's own fields only.
+using LinkStatusReport = std::string (*)();
+void SetLinkStatusReport(LinkStatusReport report);
+// The link's part of the answer: the tracker's silence in seconds (-1 never
+// heard), the sound computer's refused datagrams and dropped cue frames.
+std::string LinkStatusFields();

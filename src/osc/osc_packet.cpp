@@ -66,4 +66,6 @@ int32_t WriteIntArg(OscPacket* packet, int32_t value) { return WriteWord(packet,
 
 int32_t WriteFloatArg(OscPacket* packet, float value) { return WriteWord(packet, std::bit_cast<uint32_t>(value)); }
 
+int32_t WriteStringArg(OscPacket* packet, const char* text) { return WriteAlignedString(packet, text); }
+
 const char* OscPacketLastError() { return gLastError; }

@@ -30,6 +30,8 @@ int32_t WriteAddress(OscPacket* packet, const char* address);
 int32_t WriteTypeTags(OscPacket* packet, const char* tags);
 int32_t WriteIntArg(OscPacket* packet, int32_t value);
 int32_t WriteFloatArg(OscPacket* packet, float value);
+// A string argument (after a type-tag string that says 's'), zero-padded.
+int32_t WriteStringArg(OscPacket* packet, const char* text);
 
 // The text of the most recent builder failure; empty before the first.
 const char* OscPacketLastError();

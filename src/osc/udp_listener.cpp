@@ -139,6 +139,8 @@ int32_t UDPListener::ReceiveDatagram(OscMessage* message) {
     }
     receivedLength_ = static_cast<int32_t>(n);
     inet_ntop(AF_INET, &sender.sin_addr, senderText_, sizeof senderText_);
+    senderAddress_ = sender.sin_addr.s_addr;
+    senderPort_ = sender.sin_port;
     if (!SenderAllowed(sender.sin_addr.s_addr)) {
       TraceDetail("UDPListener->listen: dropped %d bytes from %s (not an allowed sender)", receivedLength_,
                   senderText_);
@@ -186,4 +188,19 @@ bool UDPListener::WaitForDatagram(int32_t timeoutMs) const {
   if (socket_ < 0) return false;
   pollfd waiting{socket_, POLLIN, 0};
   return ::poll(&waiting, 1, timeoutMs) == 1;
+}
+
+int32_t UDPListener::ReplyToSender(const uint8_t* data, int32_t size) {
+  if (socket_ < 0 || senderPort_ == 0) return -1;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = senderAddress_;
+  to.sin_port = senderPort_;
+  ssize_t n =
+      ::sendto(socket_, data, static_cast<size_t>(size), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  if (n != size) {
+    TraceLog("UDPListener->ReplyToSender: sendto() to %s failed (%d)", senderText_, n < 0 ? errno : 0);
+    return -1;
+  }
+  return 0;
 }

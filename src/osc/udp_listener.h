@@ -46,6 +46,9 @@ class UDPListener {
   // The local port the socket is bound to, 0 while it is not.
   int32_t BoundPort() const;
   const char* SenderText() const { return senderText_; }
+  // Sends one datagram from the listening port to the last datagram's
+  // sender (its address and port); 0, or -1 when it could not go.
+  int32_t ReplyToSender(const uint8_t* data, int32_t size);
   int32_t ReceivedLength() const { return receivedLength_; }
   // Datagrams dropped since the start because their sender was not allowed.
   uint64_t StrangersDropped() const { return strangersDropped_; }
@@ -61,6 +64,8 @@ class UDPListener {
   int32_t bufferSize_ = 0;
   std::unique_ptr<uint8_t[]> buffer_;  // bufferSize_ + 1: room for the zero after a full datagram
   char senderText_[40] = {};
+  uint32_t senderAddress_ = 0;  // network order, with the port: where a reply goes
+  uint16_t senderPort_ = 0;
   int32_t receivedLength_ = 0;
   std::string bindAddress_;
   bool filterSenders_ = false;

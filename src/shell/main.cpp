@@ -14,6 +14,7 @@
 #include "display/display_manager.h"
 #include "display/memory_display.h"
 #include "display/sdl_display.h"
+#include "osc/installation_link.h"
 #include "osc/link_settings_check.h"
 #include "osc/outgoing.h"
 #include "shell/demo_playback.h"
@@ -26,6 +27,7 @@
 #include "shell/sdl_keys.h"
 #include "shell/sdl_platform.h"
 #include "shell/shell_options.h"
+#include "shell/status_report.h"
 #include "shell/systemd_watchdog.h"
 
 namespace {
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
+  SetLinkStatusReport(StatusReport);
   int exitCode = 0;
   if (Options.headless) {
     SetShellPlatform(Supervised(HeadlessPlatform()));

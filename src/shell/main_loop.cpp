@@ -20,6 +20,7 @@
 #include "shell/scene_table.h"
 #include "shell/shell_files.h"
 #include "shell/shell_options.h"
+#include "shell/status_report.h"
 
 namespace {
 const ShellPlatform* gPlatform = nullptr;
@@ -144,6 +145,7 @@ int MainLoop() {
     }
     SceneStep();
     if (Control.controlMode == kControlInstallation) EndInstallationPass();
+    NoteStatusPass(FrameClock);
     bool goOn = gPlatform->EndPass(gPass);
     ++gPass;
     if (quitMessage || !goOn) break;

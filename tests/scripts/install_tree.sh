@@ -6,7 +6,7 @@
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install: $(tail -3 "$work/install.log")"
-for f in bin/mezrin bin/mezrin-data share/man/man6/mezrin.6 share/applications/mezrin.desktop \
+for f in bin/mezrin bin/mezrin-data bin/mezrin-osc share/man/man6/mezrin.6 share/applications/mezrin.desktop \
   share/mezrin/data/coltab.dat share/mezrin/data/text.tga \
   lib/systemd/system/mezrin@.service lib/systemd/user/mezrin.service; do
   [ -f "$prefix/$f" ] || fail "the installation lacks $f"
