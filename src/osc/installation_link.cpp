@@ -169,10 +169,15 @@ void SetLinkStatusReport(LinkStatusReport report) { gStatusReport = report; }
 std::string LinkStatusFields() {
   const int32_t quiet = gReading.count == 0 ? -1 : static_cast<int32_t>((FrameClock - gWatch.heardAt) / 1000);
   const BatchSendStats sound = SoundPeerLink().Stats();
-  char text[160];
-  std::snprintf(text, sizeof text, "tracker=%d tracker_heard=%d sound_refused=%llu cue_frames_dropped=%llu", quiet,
-                TrackerHeard() ? 1 : 0, static_cast<unsigned long long>(sound.sendFailures),
-                static_cast<unsigned long long>(sound.framesDropped));
+  const PeerHealth& soundPeer = SoundPeerHealth();
+  const PeerHealth& jets = AirJetPeerHealth();
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "tracker=%d tracker_heard=%d sound_peer=%s sound_refused=%llu air_jets=%s air_jets_refused=%llu "
+                "cue_frames_dropped=%llu",
+                quiet, TrackerHeard() ? 1 : 0, soundPeer.down ? "down" : "up",
+                static_cast<unsigned long long>(soundPeer.refused), jets.down ? "down" : "up",
+                static_cast<unsigned long long>(jets.refused), static_cast<unsigned long long>(sound.framesDropped));
   return text;
 }
 

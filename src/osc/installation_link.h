@@ -38,5 +38,6 @@ bool TrackerHeard();
 using LinkStatusReport = std::string (*)();
 void SetLinkStatusReport(LinkStatusReport report);
 // The link's part of the answer: the tracker's silence in seconds (-1 never
-// heard), the sound computer's refused datagrams and dropped cue frames.
+// heard), each peer up or down (refusing) with its refusals, and the sound
+// computer's dropped cue frames.
 std::string LinkStatusFields();

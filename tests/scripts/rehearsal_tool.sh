@@ -26,7 +26,7 @@ sleep 1.5
 
 "$tool" status 127.0.0.1 "$listen" >"$work/status.txt" || fail "status: no answer: $(cat "$work/game.err")"
 status=$(cat "$work/status.txt")
-for field in "scene=1" "rate=" "rate_set=100" "tracker=-1" "tracker_heard=1" "sound_refused=" \
+for field in "scene=1" "rate=" "rate_set=100" "tracker=-1" "tracker_heard=1" "sound_peer=" "sound_refused=" "air_jets=" \
   "cue_frames_dropped=" "stalls=" "pack_warnings=0"; do
   grep -q -- "$field" <<<"$status" || fail "the status lacks $field: $status"
 done
