@@ -148,10 +148,13 @@ TEST(Level1World, TheLiftShaftHoldsUpNoOneButTheLiftsRider) {
     EXPECT_TRUE(NoneIs(mask, x, L::kCatwalkBottom, x + 1, L::kLedgeFloor, kWhite));
     EXPECT_TRUE(NoneIs(mask, x, L::kCatwalkBottom, x + 1, L::kLedgeFloor, kRed));
     EXPECT_TRUE(AllAre(mask, x, L::kLedgeFloor + 3, x + 1, L::kLowerHallFloor, 0));
-    if (x >= 1102)
-      for (int restY : {715, 728})
-        for (int y = std::max(L::kCatwalkBottom, restY); y < L::kLowerHallFloor; ++y)
+    if (x >= 1102) {
+      for (int restY : {715, 728}) {
+        for (int y = std::max(L::kCatwalkBottom, restY); y < L::kLowerHallFloor; ++y) {
           ASSERT_EQ(heap.Get(x - 1102, 756 + y - restY), 0u) << restY << " " << y;
+        }
+      }
+    }
   }
   // A man on the grating: nothing white in his wall rows, nothing red where
   // his ladder probes look, nothing in his step-up rows.
