@@ -46,15 +46,25 @@ inline uint8_t AlphaAt(const Image& alpha, int32_t x, int32_t y) {
 }  // namespace
 
 void BuildSphereTable(uint32_t* table) {
+  // The longitude depends on the column only, and the latitude on the row and
+  // x * x, which columns 800 - d and 800 + d share: each is worked out once, from
+  // the same arguments as per entry, so the table keeps its bytes.
+  static int32_t longitudeU[kSphereColumns];
+  for (int i = 0; i < kSphereColumns; ++i) {
+    const double x = i - 800;
+    longitudeU[i] = SaturatingTrunc(2048.0 * std::acos(x / std::sqrt(x * x + 125.0 * 125.0)) / kSkyPi);
+  }
   for (int j = 0; j < kSphereRows; ++j) {
     const double y = j - 600;
-    for (int i = 0; i < kSphereColumns; ++i) {
+    uint32_t* row = table + j * kSphereColumns;
+    for (int i = 0; i <= 800; ++i) {
       const double x = i - 800;
-      const double longitude = std::acos(x / std::sqrt(x * x + 125.0 * 125.0));
       const double latitude = std::asin(y / std::sqrt(x * x + y * y + 125.0 * 125.0));
-      const int32_t u = SaturatingTrunc(2048.0 * longitude / kSkyPi);
-      const int32_t v = SaturatingTrunc(2048.0 * (kSkyPi / 2.0 - latitude) / kSkyPi);
-      table[j * kSphereColumns + i] = static_cast<uint32_t>((u & 2047) + 2048 * (v & 2047));
+      const int32_t v = SaturatingTrunc(2048.0 * (kSkyPi / 2.0 - latitude) / kSkyPi) & 2047;
+      row[i] = static_cast<uint32_t>((longitudeU[i] & 2047) + 2048 * v);
+      const int mirror = 1600 - i;
+      if (mirror < kSphereColumns && mirror != i)
+        row[mirror] = static_cast<uint32_t>((longitudeU[mirror] & 2047) + 2048 * v);
     }
   }
   for (int j = kSphereRows; j < kSphereRows + kSphereSpareRows; ++j)

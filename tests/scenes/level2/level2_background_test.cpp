@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/numeric.h"
 #include "level2_fixture.h"
 
 namespace {
@@ -40,6 +41,27 @@ TEST_F(BackgroundTest, TheSphereTableStaysInsideThePanoramasReadRange) {
     EXPECT_TRUE(std::equal(table + j * kSphereColumns, table + (j + 1) * kSphereColumns,
                            table + (kSphereRows - 1) * kSphereColumns))
         << "spare row " << j << " repeats the last one";
+}
+
+// Each entry by the rule itself, in the columns where the table shares work:
+// the edges, both sides of the middle and a pair mirrored about it.
+TEST_F(BackgroundTest, TheSphereTableHoldsEachEntrysOwnAngles) {
+  const uint32_t* table = SharedSphereTable();
+  const double pi = 3.141592653;
+  for (int i : {0, 1, 123, 799, 800, 801, 1477, 1599}) {
+    const double x = i - 800;
+    for (int j = 0; j < kSphereRows; ++j) {
+      const double y = j - 600;
+      const int32_t u = SaturatingTrunc(2048.0 * std::acos(x / std::sqrt(x * x + 125.0 * 125.0)) / pi);
+      const double latitude = std::asin(y / std::sqrt(x * x + y * y + 125.0 * 125.0));
+      const int32_t v = SaturatingTrunc(2048.0 * (pi / 2.0 - latitude) / pi);
+      const uint32_t expected = static_cast<uint32_t>((u & 2047) + 2048 * (v & 2047));
+      if (table[j * kSphereColumns + i] != expected) {
+        ADD_FAILURE() << "column " << i << " row " << j;
+        break;
+      }
+    }
+  }
 }
 
 TEST_F(BackgroundTest, DisplacementTurnsWithTheTwistAndNeverGoesNegative) {
