@@ -24,7 +24,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Mezrin maintainers <maintainers@users.noreply.c-seed-fa7e7825.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "game for an interactive installation, tracked or at home")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A little man in a building of machines, a ship among rocks building a star gate: steered by a tracker over OSC in the installation, by keys, mouse or joystick at home. With its data pack.")
+    "A little man in a building of machines, a ship among rocks building a star gate: steered by a tracker over OSC in the installation, by keys, mouse, joystick or gamepad at home. With its data pack.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

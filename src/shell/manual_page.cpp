@@ -12,7 +12,7 @@ mezrin \- a game for an interactive installation: a little man in a building of 
 [\fB\-\-setting\fR \fIvalue\fR ...]
 .SH DESCRIPTION
 Three scenes follow one another in a loop: an intro, level 1 and level 2.
-At home the game is steered with the arrow keys, a joystick or the mouse;
+At home the game is steered with the arrow keys, a joystick, a gamepad or the mouse;
 in the installation (\fB\-\-control installation\fR) a tracker sends the player's position over OSC,
 and the game drives a sound computer and an air-jet controller.
 Every setting may also be given in the config file, one \fIname\fR = \fIvalue\fR a line;

@@ -19,6 +19,7 @@
 #include "shell/pass_pacer.h"
 #include "shell/pass_record.h"
 #include "shell/script_player.h"
+#include "shell/sdl_gamepad.h"
 #include "shell/sdl_keys.h"
 #include "shell/shell_options.h"
 
@@ -72,6 +73,16 @@ bool PumpDuringPlayback() {
   return !gQuitTaken;
 }
 
+// A gamepad's button is a visitor's key, recorded and handled as one.
+void GamepadKey(bool down, uint32_t code) {
+  NoteVisitorKey();
+  RecordKey(down, code);
+  if (down)
+    HandleKeyDown(code);
+  else
+    HandleKeyUp(code);
+}
+
 bool SdlPump() {
   // The mixer's time (when no device pulls it) starts with the first pass, not with loading.
   if (CurrentPass() == 0) gLastAudioTick = SDL_GetTicks();
@@ -80,6 +91,7 @@ bool SdlPump() {
   bool quit = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (HandleGamepadEvent(event, GamepadKey)) continue;
     switch (event.type) {
       case SDL_QUIT:
         // The window is going away: the screen goes back to the desktop and the loop ends.
@@ -127,8 +139,11 @@ bool SdlPump() {
 
 bool SdlJoystick(uint32_t* x, uint32_t* y) {
   if (IsPlayingDemo()) return ScriptJoystick(x, y);
-  bool ok = gJoystick != nullptr && SDL_JoystickGetAttached(gJoystick);
-  if (ok) {
+  // A gamepad is read through its mapping; the raw joystick only when it is another device.
+  bool ok = ReadGamepad(x, y);
+  if (!ok && gJoystick != nullptr && SDL_JoystickGetAttached(gJoystick) &&
+      SDL_JoystickInstanceID(gJoystick) != GamepadJoystickId()) {
+    ok = true;
     // SDL's axes run -32768..32767; the game expects 0..65535.
     *x = static_cast<uint32_t>(SDL_JoystickGetAxis(gJoystick, 0) + 32768);
     *y = static_cast<uint32_t>(SDL_JoystickGetAxis(gJoystick, 1) + 32768);
@@ -166,7 +181,7 @@ bool StartSdlPlatform(std::string* error) {
   // The window's class name is the title too; SDL reads it from the environment.
   setenv("SDL_VIDEO_X11_WMCLASS", kTitle, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kTitle, 0);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     *error = std::string("video could not start: SDL said: ") + SDL_GetError();
     return false;
   }
@@ -182,6 +197,7 @@ bool StartSdlPlatform(std::string* error) {
     return false;
   }
   OpenFirstJoystick();
+  OpenFirstGamepad();
   gPacer = std::make_unique<PassPacer>(Options.rate);
   return true;
 }
@@ -189,6 +205,7 @@ bool StartSdlPlatform(std::string* error) {
 const ShellPlatform* SdlPlatform() { return &kSdl; }
 
 void FinishSdlPlatform() {
+  CloseGamepad();
   if (gJoystick != nullptr) SDL_JoystickClose(gJoystick);
   gJoystick = nullptr;
   if (gWindow != nullptr) SDL_DestroyWindow(gWindow);
