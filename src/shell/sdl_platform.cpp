@@ -73,8 +73,8 @@ bool PumpDuringPlayback() {
   return !gQuitTaken;
 }
 
-// A gamepad's button is a visitor's key, recorded and handled as one.
-void GamepadKey(bool down, uint32_t code) {
+// A visitor's key, from the keyboard or a gamepad's button: recorded and handled.
+void TakeKey(bool down, uint32_t code) {
   NoteVisitorKey();
   RecordKey(down, code);
   if (down)
@@ -91,7 +91,7 @@ bool SdlPump() {
   bool quit = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (HandleGamepadEvent(event, GamepadKey)) continue;
+    if (HandleGamepadEvent(event, TakeKey)) continue;
     switch (event.type) {
       case SDL_QUIT:
         // The window is going away: the screen goes back to the desktop and the loop ends.
@@ -101,14 +101,7 @@ bool SdlPump() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        bool down = event.type == SDL_KEYDOWN;
-        uint32_t code = KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
-        NoteVisitorKey();
-        RecordKey(down, code);
-        if (down)
-          HandleKeyDown(code);
-        else
-          HandleKeyUp(code);
+        TakeKey(event.type == SDL_KEYDOWN, KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.scancode));
         break;
       }
       case SDL_MOUSEMOTION:
