@@ -114,6 +114,10 @@ void RecordPass(uint64_t pass, bool last) {
     }
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), gStateLog);
+    // A log on standard output whose reader has gone (`| sed '/x/q'`, `| head`)
+    // has nothing more to record: the run ends after this pass, as a stop would
+    // end it, and says so when the record is finished.
+    if (gStateLog == stdout && std::ferror(gStateLog) != 0) Control.quitRequested = 1;
   }
   for (size_t i = 0; i < gScreenshots.size(); ++i) {
     const Screenshot& shot = gScreenshots[i];

@@ -54,6 +54,24 @@ bytes=$(stat -c %s "$work/rt.wav")
 [ "$bytes" -gt $((44100 * 4 * 9 / 10)) ] && [ "$bytes" -le $((44 + 1764 * (lasted_ms + 20) / 10)) ] ||
   fail "real-time sound output of $bytes bytes for 100 passes in $lasted_ms ms"
 
+# A state log on standard output whose reader has gone ends the run, also
+# where SIGPIPE is ignored (as the game itself ignores it): a long run piped
+# into `head` must not play on for its whole length.
+(
+  trap '' PIPE
+  "$game" --headless --start-scene 1 --autoplay --frames 500000 --log-every 1 --hash-every 0 --log-state - \
+    2>"$work/pipe.err" | head -1 >/dev/null
+  echo "${PIPESTATUS[0]}" >"$work/pipe.rc"
+) &
+reader=$!
+for _ in $(seq 100); do kill -0 $reader 2>/dev/null || break; sleep 0.1; done
+if kill -0 $reader 2>/dev/null; then
+  pkill -f -- "--frames 500000" || true
+  fail "a state log whose reader had gone did not end the run"
+fi
+[ "$(cat "$work/pipe.rc")" -ne 0 ] || fail "a state log that could not be written ended the run with exit 0"
+grep -q "cannot write state log -" "$work/pipe.err" || fail "the lost state log was not said: $(cat "$work/pipe.err")"
+
 # Another seed may draw other frames, but the run must still succeed.
 "$game" --headless --seed 43 --frames 50 || fail "seed 43 run"
 
