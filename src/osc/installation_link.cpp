@@ -9,6 +9,7 @@
 #include "core/numeric.h"
 #include "core/trace.h"
 #include "core/warnings.h"
+#include "osc/last_jets_off.h"
 #include "osc/link_listener.h"
 #include "osc/osc_options.h"
 #include "osc/osc_packet.h"
@@ -194,6 +195,7 @@ void StartInstallationLink() {
     if (listener.SetNonBlocking() != 0) TraceLog("E r r O r - socket");
   }
   OpenPeers();
+  PrepareLastJetsOff(OscSettings.airJetHost, OscSettings.airJetPort, OscSettings.airJetTyped);
 }
 
 int PollInstallationLink() {
@@ -240,5 +242,6 @@ void StopInstallationLink() {
   NetworkCueSink().allAirJetsOff();
   if (!FlushPeers()) TraceLog("InstallationLink->Stop: the sound computer's last cues did not all go out");
   ClosePeers();
+  ForgetLastJetsOff();
   LinkListener().Close();
 }

@@ -1,7 +1,6 @@
 #include "shell/headless_platform.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "audio/sound_bank.h"
 #include "core/control_block.h"
 #include "display/display_manager.h"
+#include "shell/ending_signals.h"
 #include "shell/frame_times.h"
 #include "shell/input_recorder.h"
 #include "shell/pass_pacer.h"
@@ -27,22 +27,6 @@ int32_t gPassScene = 0;
 bool gQuitTaken = false;  // the pass's script closed the window
 uint32_t gLastAudioTick = 0;
 
-// Set by SIGINT or SIGTERM: the run ends after this pass, as when a window closes.
-volatile std::sig_atomic_t gStopSignal = 0;
-
-void NoteStopSignal(int) { gStopSignal = 1; }
-
-void CatchStopSignals() {
-  gStopSignal = 0;
-  struct sigaction action {};
-  action.sa_handler = NoteStopSignal;
-  sigemptyset(&action.sa_mask);
-  // A second signal ends a run that does not stop by itself.
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
 uint32_t HeadlessClock();
 
 int32_t HeadlessCreateWindow(void** window) {
@@ -57,7 +41,8 @@ bool HeadlessPump() {
   gPassStart = std::chrono::steady_clock::now();
   gPassScene = Control.sceneId;  // after this pass's restart: the scene the pass runs
   bool goOn = PlayScriptPass(pass);
-  if (gStopSignal != 0) {
+  // A stop signal ends the run after this pass, as when a window closes.
+  if (StopSignalTaken() != 0) {
     Displays().ReleaseAllDevices();
     goOn = false;
   }
@@ -140,7 +125,6 @@ bool StartHeadless(KeyNameResolver resolve, std::string* error) {
     LoadScriptEvents(std::move(events));
   }
   ClearFrameTimes();
-  CatchStopSignals();
   gStart = std::chrono::steady_clock::now();
   if (Options.realtime) gPacer = std::make_unique<PassPacer>(Options.rate);
   return true;

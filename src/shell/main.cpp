@@ -1,6 +1,7 @@
 // The program entry: read the settings, pick the machine (a window, or
 // headless), run the game.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "audio/audio_output.h"
@@ -18,6 +19,7 @@
 #include "osc/link_settings_check.h"
 #include "osc/outgoing.h"
 #include "shell/demo_playback.h"
+#include "shell/ending_signals.h"
 #include "shell/headless_platform.h"
 #include "shell/input_recorder.h"
 #include "shell/main_loop.h"
@@ -65,6 +67,7 @@ void RegisterAllSettings() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  CatchEndingSignals();
   RegisterAllSettings();
   std::string error;
   switch (ParseSettings(argc, argv, &error)) {
@@ -162,7 +165,12 @@ int main(int argc, char** argv) {
     TellUser("%s", note.c_str());
     if (exitCode == 0) exitCode = kDamagedDemo;
   }
-  FlushTrace();
   if (exitCode == 0 && !filesWritten) exitCode = kOutputError;
+  if (const int signal = StopSignalTaken(); signal != 0) {
+    TellUser("ended by signal %d (%s)", signal, strsignal(signal));
+    // As a shell reports a process the signal ended, though this one ended in order.
+    if (exitCode == 0) exitCode = 128 + signal;
+  }
+  FlushTrace();
   return exitCode;
 }

@@ -14,6 +14,7 @@
 #include "shell/attract.h"
 #include "shell/control_input.h"
 #include "shell/demo_playback.h"
+#include "shell/ending_signals.h"
 #include "shell/headless_platform.h"
 #include "shell/input_recorder.h"
 #include "shell/pass_pacer.h"
@@ -68,6 +69,10 @@ bool PumpDuringPlayback() {
     } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
       Control.quitRequested = 1;
     }
+  }
+  if (StopSignalTaken() != 0) {
+    Displays().ReleaseAllDevices();
+    quit = true;
   }
   gQuitTaken = !PlayScriptPass(CurrentPass()) || quit;
   return !gQuitTaken;
@@ -126,6 +131,11 @@ bool SdlPump() {
         break;
     }
   }
+  // A stop signal ends the game after this pass, as the window's closing does.
+  if (StopSignalTaken() != 0) {
+    Displays().ReleaseAllDevices();
+    quit = true;
+  }
   gQuitTaken = quit;
   return !quit;
 }
@@ -174,6 +184,8 @@ bool StartSdlPlatform(std::string* error) {
   // The window's class name is the title too; SDL reads it from the environment.
   setenv("SDL_VIDEO_X11_WMCLASS", kTitle, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kTitle, 0);
+  // The game's own handlers end it for every signal (shell/ending_signals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     *error = std::string("video could not start: SDL said: ") + SDL_GetError();
     return false;

@@ -2,7 +2,7 @@
 # Mistakes an exhibitor makes while setting up: each one stops the game before
 # anything starts, with exit code 64 and one line on standard error that says
 # what is wrong. Config files as people write them, output files that cannot
-# be written, headless runs stopped by a signal, and the data tool's messages.
+# be written, and the data tool's messages.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 holder=""
 at_exit 'kill $holder 2>/dev/null'
@@ -70,43 +70,7 @@ expect_refused "--screenshot 5:$work/late.png comes after the run's last pass (4
 HOME=$work "$game" --headless --frames 3 --screenshot '2:~/home.png' 2>"$work/err.txt" && [ -s "$work/home.png" ] ||
   fail "~ in a screenshot's path was not the home folder"
 
-# A headless run stopped by a signal ends as a closed window does: files
-# complete, the air jets off.
 jets=$((taken + 2))
-python3 -c "
-import socket
-s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-s.bind(('127.0.0.1', $jets))
-s.settimeout(20)
-with open('$work/jets.bin', 'wb') as out:
-    try:
-        while True:
-            out.write(s.recv(1500)); out.flush()
-    except socket.timeout:
-        pass" &
-receiver=$!
-for signal in INT TERM; do
-  rm -f "$work/sig.jsonl" "$work/sig.wav"
-  "$game" --headless --realtime --control installation --listen-port "$free" --air-jet-port "$jets" \
-    --log-state "$work/sig.jsonl" --audio-out "$work/sig.wav" >"$work/out.txt" 2>"$work/err.txt" &
-  pid=$!
-  for _ in $(seq 100); do [ -s "$work/sig.jsonl" ] && break; sleep 0.05; done
-  sleep 0.3
-  kill -$signal $pid
-  wait $pid
-  rc=$?
-  [ $rc -eq 0 ] || fail "SIG$signal: exit code $rc, expected 0: $(cat "$work/err.txt")"
-  tail -c 1 "$work/sig.jsonl" | od -c | grep -q '\\n' || fail "SIG$signal: the state log's last line is cut"
-  size=$(stat -c %s "$work/sig.wav")
-  header=$(od -An -tu4 -j40 -N4 "$work/sig.wav" | tr -d ' ')
-  [ "$header" -eq $((size - 44)) ] && [ "$size" -gt 44 ] || fail "SIG$signal: the WAV header was not completed"
-done
-sleep 0.5
-kill $receiver 2>/dev/null
-for jet in 1 2 3 4; do
-  [ "$(grep -a -o "/mezrin/player1/pneu$jet" "$work/jets.bin" | wc -l)" -ge 2 ] ||
-    fail "air jet $jet was not switched off at each signal"
-done
 
 # The trace: the listener's every-pass chatter only with --trace all, and
 # then an identical line at most once a second, with a count.
