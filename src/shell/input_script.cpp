@@ -88,9 +88,11 @@ bool ParseInputScriptLine(const std::string& text, KeyNameResolver resolve, bool
     } else {
       return fail("expected 'joy X Y' (0..65535) or 'joy none'");
     }
-  } else if (what == "pos") {
+  } else if (what == "player" || what == "pos") {
+    // The player position as the scenes read it, past the tracker's mapping;
+    // "pos" is its older name, which recordings still write.
     if (w.size() != 4 || !ReadFloat(w[2], &e.px) || !ReadFloat(w[3], &e.py))
-      return fail("expected 'pos X Y' with finite numbers");
+      return fail("expected '" + what + " X Y' with finite numbers");
     e.kind = InputScriptEvent::kPosition;
   } else if (what == "clock") {
     if (w.size() != 3 || !ParseInteger(w[2], 0, UINT32_MAX, &e.x)) return fail("expected 'clock MS' (0..4294967295)");

@@ -1,7 +1,9 @@
 // The input script of a headless run: one event per line, applied at the
 // start of its pass, in file order.
 //   PASS key down NAME | PASS key up NAME | PASS mouse X Y | PASS joy X Y |
-//   PASS joy none | PASS pos X Y | PASS clock MS | PASS quit   (# starts a comment)
+//   PASS joy none | PASS player X Y | PASS clock MS | PASS quit   (# starts a comment)
+// `player` sets the player position as the scenes read it (no tracker
+// mapping); `pos` is its older name and means the same.
 // NAME is a key's name or the game's key code in hex (0x41); `clock` sets the
 // frame clock of that pass and later ones (recordings carry it), `quit` ends
 // the run as the window's closing does.

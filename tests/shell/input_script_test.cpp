@@ -17,6 +17,7 @@ TEST(InputScriptTest, ReadsEveryEventKindInPassThenFileOrder) {
       "5 joy 0 65535\n"
       "6 joy none\n"
       "7 pos 72.5 156\n"
+      "7 player 312 100\n"
       "8 key down Left Shift\n"
       "8 key down q\n"
       "9 key up 0x8F\n"
@@ -25,7 +26,7 @@ TEST(InputScriptTest, ReadsEveryEventKindInPassThenFileOrder) {
   std::vector<InputScriptEvent> events;
   std::string error;
   ASSERT_TRUE(ParseInputScript(text, KeyCodeFromName, &events, &error)) << error;
-  ASSERT_EQ(events.size(), 12u);
+  ASSERT_EQ(events.size(), 13u);
   EXPECT_EQ(events[0].kind, InputScriptEvent::kMouse);
   EXPECT_EQ(events[0].x, 799);
   EXPECT_EQ(events[1].kind, InputScriptEvent::kJoystick);
@@ -33,6 +34,11 @@ TEST(InputScriptTest, ReadsEveryEventKindInPassThenFileOrder) {
   EXPECT_EQ(events[2].kind, InputScriptEvent::kJoystickNone);
   EXPECT_EQ(events[3].kind, InputScriptEvent::kPosition);
   EXPECT_FLOAT_EQ(events[3].px, 72.5f);
+  // The older name and the new one both set the position, unmapped.
+  EXPECT_EQ(events[4].kind, InputScriptEvent::kPosition);
+  EXPECT_FLOAT_EQ(events[4].px, 312.0f);
+  EXPECT_FLOAT_EQ(events[4].py, 100.0f);
+  events.erase(events.begin() + 4);
   EXPECT_GE(events[4].keyCode, 0x80u);  // a key the game does not look at still has a code
   EXPECT_EQ(events[5].keyCode, kKeyQ);
   EXPECT_EQ(events[6].kind, InputScriptEvent::kKeyUp);  // a recorded code in hex

@@ -52,6 +52,12 @@ constexpr float kDown = 100.0f;
 // until 6 s; the second at the top of its shaft over the same times.
 constexpr int32_t kRideRestStart = 6000;
 
+// Floors of the layout that the route does not name.
+constexpr int32_t kStartHallCeiling = 1080;  // the second lift's corridor runs over it
+constexpr int32_t kBlockTop = 1065;          // the block between the halls
+constexpr float kPitFloor = 1195.0f;         // the pit the heap falls into
+constexpr float kPitTop = 1000.0f;           // above it the ledge and the rope landing
+
 struct Man {
   float x, y;  // world position of his top-left
 };
@@ -118,9 +124,10 @@ Steer Choose(Level1Leg* leg) {
 
   if (Level1.manHidden) return go(Level1Leg::kRocket, {});
 
-  // --- after the arm is off: out of the box, up the steps, along the walkway
-  if (Level1.armOff) {
-    if (Level1.armOffTimer > 0) return go(Level1Leg::kArmOff, {});
+  // --- after the arm is off: out of the box, up the steps, along the walkway;
+  // from anywhere else the way to the box is the one that switched it off
+  if (Level1.armOff && Level1.armOffTimer > 0) return go(Level1Leg::kArmOff, {});
+  if (Level1.armOff && m.x >= L::kCorridorX1 - 20.0f && m.y < L::kBoxFloor - 40.0f) {
     // The risers the steps' treads end at, and the box's edge before the first.
     const float edges[5] = {L::kBoxX1, 663, 772, 881, 990};
     Steer s = Walk(1.0f);
@@ -149,6 +156,14 @@ Steer Choose(Level1Leg* leg) {
       if (AtRow(m, L::kShelfFloor - 45.0f)) return go(Level1Leg::kRim, Walk(-1.0f));
       return go(Level1Leg::kRim, ClimbTo(m, L::kRimLadderX, L::kShelfFloor - 45.0f));
     }
+    // Left on the guide cables below the catwalk: the rim is a wall from
+    // there, so up onto the catwalk first.
+    if (Within(m.x, L::kShaftX0, L::kShaftX1) && Within(m.y, L::kCatwalkBottom - 43.0f, L::kCableSolidBottom - 45.0f) &&
+        !Level1.elevator2Active && Level1.jumpStep == 0 && Level1.fallSteps == 0) {
+      Steer s;
+      s.dy = JumpAgain();
+      return go(Level1Leg::kRim, s);
+    }
     if (Within(m.x, L::kRimX0 - 20.0f, L::kShaftX1) && Within(m.y, L::kCatwalkTop - 48.0f, L::kCatwalkBottom - 43.0f)) {
       if (Level1.elevator2Active && Level1.elevator2Timer >= kRideRestStart) return go(Level1Leg::kRideLift2, {});
       return go(Level1Leg::kRim, ClimbTo(m, L::kRimLadderX, L::kShelfFloor - 45.0f));
@@ -172,11 +187,11 @@ Steer Choose(Level1Leg* leg) {
       return go(Level1Leg::kAppleJump, s);
     }
     if (Within(m.x, L::kGratingX0, L::kRopeHoleX0) && m.y < L::kRopeLandingFloor - 40.0f &&
-        m.y > L::kLedgeFloor - 50.0f)
+        m.y > L::kLedgeFloor - 50.0f && (m.x >= L::kShaftX0 || m.y < kPitTop))
       return go(Level1Leg::kHeapAndLedge, WalkTo(m, 1086.0f));
 
     // Out of the cave and up the rope again.
-    if (m.x >= 1717.0f && m.y > L::kHatchFloor) {
+    if (m.x >= 1697.0f && m.y > L::kHatchFloor) {
       if (m.y > L::kCaveLedgeFloor - 44.0f)
         return go(Level1Leg::kCave, ClimbTo(m, L::kCaveLadderX, L::kCaveLedgeFloor - 45.0f));
       return go(Level1Leg::kCaveLedge, Walk(-1.0f));
@@ -187,6 +202,12 @@ Steer Choose(Level1Leg* leg) {
   // --- before the key (and wherever the man lands back on the way)
   if (!Level1.switch1On) return go(Level1Leg::kSwitch1, WalkTo(m, 790.0f));
 
+  // Off a lift onto the start hall's ceiling or the block between the halls:
+  // east of the one is the start hall, west of the other the landing.
+  if (m.x < 600.0f && OnFloor(m, kStartHallCeiling)) return go(Level1Leg::kStartHall, Walk(1.0f));
+  if (Within(m.x, 970.0f, L::kShaftX0) && Within(m.y, kBlockTop - 48.0f, kBlockTop - 43.0f))
+    return go(Level1Leg::kLanding, Walk(-1.0f));
+
   const bool onLadderToLanding = OnLadder(m, L::kLadderToLandingX, L::kLandingFloor, L::kStartFloor - 1) &&
                                  m.y >= L::kLandingFloor - 44.0f && !OnFloor(m, L::kStartFloor);
   if (onLadderToLanding)
@@ -196,16 +217,21 @@ Steer Choose(Level1Leg* leg) {
   if (Level1.elevator1Active && Level1.elevator1Timer >= kRideRestStart && m.x >= 590.0f && m.x < 1240.0f &&
       m.y < L::kLowerHallFloor - 50.0f && m.y > 990.0f)
     return go(Level1Leg::kRideLift1, {});
-  if (Within(m.x, 590.0f, 1001.0f) && OnFloor(m, L::kLandingFloor)) return go(Level1Leg::kLanding, WalkTo(m, 650.0f));
+  // A fall at the landing's edge can leave him sunk a few rows into it; walking lifts him out.
+  if (Within(m.x, 590.0f, 1001.0f) && Within(m.y, L::kLandingFloor - 46.0f, L::kLandingFloor - 38.0f))
+    return go(Level1Leg::kLanding, WalkTo(m, 650.0f));
 
   // The lower hall: the apple, then the rope, which ends with his feet on row 1084.
   const float ropeTop = L::kRopeLandingFloor - 46.0f;
   const bool onRope =
-      Level1.switch1On && Within(m.x, 1430.0f, 1447.0f) && m.y + 45.0f >= 1084.0f && m.y < L::kLowerHallFloor - 45.0f;
+      Level1.switch1On && m.x >= 1430.0f && m.x < 1448.0f && m.y + 45.0f >= 1084.0f && m.y < L::kLowerHallFloor - 45.0f;
   if (onRope) {
     if (AtRow(m, ropeTop)) return go(Level1Leg::kRope, Walk(Level1.keyTaken ? -1.0f : 1.0f));
     return go(Level1Leg::kRope, ClimbTo(m, 1434.0f, ropeTop));
   }
+  // Before the heap fills it the pit's stairs lead up to the rope landing.
+  if (Within(m.x, L::kLedgeX0, 1440.0f) && m.y > kPitTop && m.y < kPitFloor - 40.0f)
+    return go(Level1Leg::kRopeLanding, WalkTo(m, 1450.0f));
   if (m.x >= L::kShaftX0 && m.x < 1697.0f && m.y > L::kRopeLandingFloor && m.y < L::kLowerHallFloor) {
     if (!Level1.appleEaten) return go(Level1Leg::kLowerHall, WalkTo(m, 1580.0f));
     if (OnFloor(m, L::kLowerHallFloor)) return go(Level1Leg::kRope, ClimbTo(m, 1434.0f, ropeTop));
@@ -226,7 +252,7 @@ Steer Choose(Level1Leg* leg) {
   if (m.x >= 1640.0f && OnFloor(m, L::kSwitchFloor))
     return go(Level1Leg::kSwitch2Floor, WalkTo(m, Level1.switch2On ? serviceX + 4.0f : 1885.0f));
   if (m.x >= L::kServiceLadderX && m.x < 2048.0f && Within(m.y, L::kHatchFloor - 47.0f, L::kHatchFloor - 30.0f))
-    return go(Level1Leg::kHatchFloor, WalkTo(m, 2001.0f));
+    return go(Level1Leg::kHatchFloor, WalkTo(m, Level1.switch2On ? 2001.0f : serviceX + 4.0f));
 
   return go(Level1Leg::kLost, {});
 }

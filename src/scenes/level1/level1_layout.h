@@ -169,7 +169,10 @@ inline constexpr Part kParts[] = {
 
     // --- lower hall
     {kShaftX0, kLowerHallFloor, 1697, kHeight, S, Material::kConcrete},
-    {1697, 990, 1717, kLowerHallFloor, S, Material::kRock},   // lower hall / cave wall
+    // The lower hall / cave wall, down to the world's bottom: a man walking
+    // west on the cave floor passed under a wall that ended at the lower
+    // hall's floor into a 20-pixel pit with no way out.
+    {1697, 990, 1717, kHeight, S, Material::kRock},
     {1697, 1155, 1717, kCaveLedgeFloor, F, Material::kNone},  // the one-way passage out of the cave
 
     // --- the cave

@@ -13,9 +13,11 @@
 // step), so a script replays exactly what the explorer saw.
 //
 //   level1_explorer --data DIR [--seed S] [--rate R] [--seconds T] [--out DIR]
-//                   [--sample FILE]
+//                   [--sample FILE] | --data DIR --replay FILE
 // --seconds is the wall-clock budget; --sample writes one tried hand-over's
-// script with the man's world position at its end, so a test can replay it.
+// script with the man's world position at its end, so a test can replay it;
+// --replay plays a written script's visitor and hands over to the autopilot
+// as it is now.
 // Exit 0 when every hand-over ended in the rocket, 1 when one did not, 2 on
 // a bad argument or a pack without level 1.
 #include <sys/stat.h>
@@ -24,6 +26,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -215,8 +218,47 @@ bool WriteScript(const std::string& path, const char* what, uint64_t handOverPas
   std::fprintf(f, "# the visitor hands over to the autopilot at pass %" PRIu64 "; the man ends at world (%.9g, %.9g)\n",
                handOverPass, double{static_cast<float>(Level1.camX) + Level1.manWalk.x},
                double{static_cast<float>(Level1.camY) + Level1.manWalk.y});
-  for (const Move& m : gRun.moves) std::fprintf(f, "%" PRIu64 " pos %.9g %.9g\n", m.pass, double{m.x}, double{m.y});
+  for (const Move& m : gRun.moves) std::fprintf(f, "%" PRIu64 " player %.9g %.9g\n", m.pass, double{m.x}, double{m.y});
   return std::fclose(f) == 0;
+}
+
+// A written script again: the visitor's positions up to the hand-over, then
+// the autopilot as it is now.
+int Replay(const std::string& path, uint64_t stall, uint64_t limit) {
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return 2;
+  std::vector<Move> moves;
+  uint64_t handOver = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    unsigned long long pass = 0;
+    float x = 0, y = 0;
+    if (std::sscanf(line, "# the visitor hands over to the autopilot at pass %llu", &pass) == 1) handOver = pass;
+    if (std::sscanf(line, "%llu player %f %f", &pass, &x, &y) == 3 ||
+        std::sscanf(line, "%llu pos %f %f", &pass, &x, &y) == 3)
+      moves.push_back({pass, x, y});
+    if (std::sscanf(line, "# mezrin --headless --start-scene 1 --seed %llu", &pass) == 1)
+      gRun.seed = static_cast<uint32_t>(pass);
+    const char* rate = std::strstr(line, "--rate ");
+    if (line[0] == '#' && rate != nullptr) gRun.rate = std::atoi(rate + 7);
+  }
+  std::fclose(f);
+  StartLevel();
+  size_t next = 0;
+  while (gRun.pass < handOver) {
+    while (next < moves.size() && moves[next].pass == gRun.pass) {
+      PlayerPosition.x = moves[next].x;
+      PlayerPosition.y = moves[next].y;
+      ++next;
+    }
+    Pass(false);
+  }
+  const Verdict v = HandOver(stall, limit);
+  std::printf("%s: %s after %" PRIu64 " passes, at (%.1f, %.1f)\n", path.c_str(),
+              v.inRocket ? "in the rocket" : "stuck", v.passes,
+              double{static_cast<float>(Level1.camX) + Level1.manWalk.x},
+              double{static_cast<float>(Level1.camY) + Level1.manWalk.y});
+  return v.inRocket ? 0 : 1;
 }
 
 int Usage() {
@@ -228,7 +270,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data, out = ".", sample;
+  std::string data, out = ".", sample, replay;
   double seconds = 60;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i], value = argv[i + 1];
@@ -244,6 +286,8 @@ int main(int argc, char** argv) {
       out = value;
     else if (name == "--sample")
       sample = value;
+    else if (name == "--replay")
+      replay = value;
     else
       return Usage();
   }
@@ -256,13 +300,13 @@ int main(int argc, char** argv) {
   if (!AllocateFrameBuffers()) return 2;
   SetDataDirectory(data);
   Level1Load();
-  gVisitorState = gRun.seed;
-  const auto begin = std::chrono::steady_clock::now();
-  auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
-
   // Movement is per pass, so the bounds are in passes: the autopilot takes
   // about 17,000 from the start at any rate.
   const uint64_t stall = 20000, limit = 60000;
+  if (!replay.empty()) return Replay(replay, stall, limit);
+  gVisitorState = gRun.seed;
+  const auto begin = std::chrono::steady_clock::now();
+  auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
 
   // The autopilot's own way, every 250 passes a state to start from.
   std::vector<Snapshot> pool;
