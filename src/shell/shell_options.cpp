@@ -33,15 +33,12 @@ void RegisterShellSettings() {
        "(Q A O P) with a joystick",
        0, 0, kControlModeNames},
       {"steering", SettingType::kInteger, &Options.steering, "0|1", "level 2's steering style", 0, 1},
-      // Level 1 moves some things per pass and some per millisecond. In a pass
-      // shorter than 3.3 ms (above 300 a second) the second lift lifts the man
-      // less than the pixel he drops each pass, so it leaves him below, and in
-      // one shorter than 2 ms the view, half a pixel per millisecond in whole
-      // pixels, never moves at all: nobody could finish the level.
+      // Level 1's view moves half a pixel per millisecond in whole pixels each
+      // frame: in a pass shorter than 2 ms (above 500 a second) it moves
+      // seldom or never, and the man walks off the screen into a view that
+      // cannot follow him.
       {"rate", SettingType::kInteger, &Options.rate, "HZ",
-       "main-loop passes (and frames) per second (faster than 300, level 1's second lift and view cannot carry the "
-       "man)",
-       10, 300},
+       "main-loop passes (and frames) per second (faster than 500, level 1's view cannot follow the man)", 10, 500},
       {"trace", SettingType::kChoice, &Options.trace, "",
        "print the diagnostic texts to standard error; 'all' adds the "
        "steady chatter of the loop and the network (each wait, each empty receive, each argument parsed)",

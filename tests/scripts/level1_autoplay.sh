@@ -4,7 +4,7 @@
 # (the man moves per pass, so at any rate the level takes some 17,000), and
 # level 2 must end too. At 60, 100 and 144 passes a second with three seeds
 # each (the hook's knocks and the screens draw from the seed), and once at
-# every other rate of the table from 10 to 300, the range --rate allows. On
+# every other rate of the table from 10 to 500, the range --rate allows. On
 # the sanitised build one short run only: the way up to the first lift and
 # its ride.
 set -u
@@ -28,7 +28,7 @@ if grep -q 'fsanitize' "$build/CMakeCache.txt" 2>/dev/null; then
 fi
 
 # rate:seeds
-runs="60:1,2,3 100:1,2,3 144:1,2,3 10:1 30:1 50:1 75:1 120:1 200:1 240:1 300:1"
+runs="60:1,2,3 100:1,2,3 144:1,2,3 10:1 30:1 50:1 75:1 120:1 200:1 240:1 300:1 500:1"
 for run in $runs; do
   rate=${run%%:*}
   for seed in $(echo "${run#*:}" | tr , ' '); do

@@ -55,8 +55,10 @@ constexpr int32_t kRideRestStart = 6000;
 // Floors of the layout that the route does not name.
 constexpr int32_t kStartHallCeiling = 1080;  // the second lift's corridor runs over it
 constexpr int32_t kBlockTop = 1065;          // the block between the halls
-constexpr float kPitFloor = 1195.0f;         // the pit the heap falls into
-constexpr float kPitTop = 1000.0f;           // above it the ledge and the rope landing
+constexpr float kPitFloor = 1195.0f;
+constexpr float kAppleJumpX =
+    1086.0f;  // on the grating, east of the escalator's landing         // the pit the heap falls into
+constexpr float kPitTop = 1000.0f;  // above it the ledge and the rope landing
 
 struct Man {
   float x, y;  // world position of his top-left
@@ -156,14 +158,6 @@ Steer Choose(Level1Leg* leg) {
       if (AtRow(m, L::kShelfFloor - 45.0f)) return go(Level1Leg::kRim, Walk(-1.0f));
       return go(Level1Leg::kRim, ClimbTo(m, L::kRimLadderX, L::kShelfFloor - 45.0f));
     }
-    // Left on the guide cables below the catwalk: the rim is a wall from
-    // there, so up onto the catwalk first.
-    if (Within(m.x, L::kShaftX0, L::kShaftX1) && Within(m.y, L::kCatwalkBottom - 43.0f, L::kCableSolidBottom - 45.0f) &&
-        !Level1.elevator2Active && Level1.jumpStep == 0 && Level1.fallSteps == 0) {
-      Steer s;
-      s.dy = JumpAgain();
-      return go(Level1Leg::kRim, s);
-    }
     if (Within(m.x, L::kRimX0 - 20.0f, L::kShaftX1) && Within(m.y, L::kCatwalkTop - 48.0f, L::kCatwalkBottom - 43.0f)) {
       if (Level1.elevator2Active && Level1.elevator2Timer >= kRideRestStart) return go(Level1Leg::kRideLift2, {});
       return go(Level1Leg::kRim, ClimbTo(m, L::kRimLadderX, L::kShelfFloor - 45.0f));
@@ -182,13 +176,19 @@ Steer Choose(Level1Leg* leg) {
     if (Within(m.x, 1060.0f, 1096.0f) && m.y < L::kLedgeFloor - 43.0f && m.y > 760.0f &&
         !OnFloor(m, L::kEscalatorFloor)) {
       Steer s;
-      if (Level1.jumpStep == 0 && OnFloor(m, L::kLedgeFloor)) s.dy = JumpAgain();
+      // From the grating, clear of the landing's edge; standing anywhere else
+      // in reach, he goes there first.
+      if (Level1.jumpStep == 0 && Level1.fallSteps == 0) {
+        if (!OnFloor(m, L::kLedgeFloor) || std::fabs(m.x - kAppleJumpX) > 4.0f)
+          return go(Level1Leg::kAppleJump, WalkTo(m, kAppleJumpX));
+        s.dy = JumpAgain();
+      }
       if (m.y < L::kEscalatorFloor - 48.0f) s.dx = -kWalk;
       return go(Level1Leg::kAppleJump, s);
     }
-    if (Within(m.x, L::kGratingX0, L::kRopeHoleX0) && m.y < L::kRopeLandingFloor - 40.0f &&
+    if (Within(m.x, L::kGratingX0 - 15.0f, L::kRopeHoleX0) && m.y < L::kRopeLandingFloor - 40.0f &&
         m.y > L::kLedgeFloor - 50.0f && (m.x >= L::kShaftX0 || m.y < kPitTop))
-      return go(Level1Leg::kHeapAndLedge, WalkTo(m, 1086.0f));
+      return go(Level1Leg::kHeapAndLedge, WalkTo(m, kAppleJumpX));
 
     // Out of the cave and up the rope again.
     if (m.x >= 1697.0f && m.y > L::kHatchFloor) {

@@ -258,6 +258,11 @@ int Replay(const std::string& path, uint64_t stall, uint64_t limit) {
               v.inRocket ? "in the rocket" : "stuck", v.passes,
               double{static_cast<float>(Level1.camX) + Level1.manWalk.x},
               double{static_cast<float>(Level1.camY) + Level1.manWalk.y});
+  if (!v.inRocket)
+    std::printf(
+        "  player (%g, %g), screen (%.2f, %.2f), camera (%d, %d), pose %d, jump %d, fall %d, held %d, arm off %d\n",
+        double{PlayerPosition.x}, double{PlayerPosition.y}, double{Level1.manWalk.x}, double{Level1.manWalk.y},
+        Level1.camX, Level1.camY, Level1.pose, Level1.jumpStep, Level1.fallSteps, Level1.jumpHeld, Level1.armOff);
   return v.inRocket ? 0 : 1;
 }
 
@@ -291,7 +296,7 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
-  if (argc % 2 == 0 || data.empty() || gRun.rate < 10 || gRun.rate > 300) return Usage();
+  if (argc % 2 == 0 || data.empty() || gRun.rate < 10 || gRun.rate > 500) return Usage();
   struct stat st;
   if (stat((data + "/level1/walkmask.tga").c_str(), &st) != 0) {
     std::fprintf(stderr, "level1_explorer: no level 1 in %s\n", data.c_str());
