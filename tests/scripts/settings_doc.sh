@@ -15,8 +15,13 @@ if ! diff <("$game" --help=man) "$source/docs/mezrin.6"; then
   status=1
 fi
 # Every whole-number setting shows its range in --help.
+<<<<<<< HEAD
 help=$("$game" --help)
 for range in "(10 to 1000; default 100)" "(1 to 8; default 1)"; do
+=======
+help=$("$build/mezrin" --help)
+for range in "(10 to 500; default 100)" "(1 to 8; default 1)"; do
+>>>>>>> 40ae6b4 (The manual page and the settings check follow --rate's range of 10..500)
   grep -qF -- "$range" <<<"$help" || { echo "--help does not show the range $range"; status=1; }
 done
 [ $status -eq 0 ] && echo "settings table and manual page are current"
