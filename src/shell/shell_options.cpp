@@ -33,12 +33,16 @@ void RegisterShellSettings() {
        "(Q A O P) with a joystick",
        0, 0, kControlModeNames},
       {"steering", SettingType::kInteger, &Options.steering, "0|1", "level 2's steering style", 0, 1},
-      // Level 1's view moves half a pixel per millisecond in whole pixels each
-      // frame: in a pass shorter than 2 ms (above 500 a second) it moves
-      // seldom or never, and the man walks off the screen into a view that
-      // cannot follow him.
+      // Level 1 moves some things per pass and some per millisecond. In a pass
+      // shorter than 2 ms (above 500 a second) its view, half a pixel per
+      // millisecond in whole pixels, moves seldom or never and the man walks
+      // off the screen; in one of 100 ms (10 a second) the second lift rises
+      // 20 pixels in one frame at the top of its shaft and leaves its rider
+      // under its floor. Nobody could finish the level at either.
       {"rate", SettingType::kInteger, &Options.rate, "HZ",
-       "main-loop passes (and frames) per second (faster than 500, level 1's view cannot follow the man)", 10, 500},
+       "main-loop passes (and frames) per second (faster than 500 level 1's view cannot follow the man, slower than "
+       "20 its second lift leaves him behind)",
+       20, 500},
       {"trace", SettingType::kChoice, &Options.trace, "",
        "print the diagnostic texts to standard error; 'all' adds the "
        "steady chatter of the loop and the network (each wait, each empty receive, each argument parsed)",

@@ -4,7 +4,7 @@
 # (the man moves per pass, so at any rate the level takes some 17,000), and
 # level 2 must end too. At 60, 100 and 144 passes a second with three seeds
 # each (the hook's knocks and the screens draw from the seed), and once at
-# every other rate of the table from 10 to 500, the range --rate allows. On
+# every other rate of the table from 20 to 500, the range --rate allows. On
 # the sanitised build one short run only: the way up to the first lift and
 # its ride.
 set -u
@@ -27,25 +27,44 @@ if grep -q 'fsanitize' "$build/CMakeCache.txt" 2>/dev/null; then
   exit 0
 fi
 
-# rate:seeds
-runs="60:1,2,3 100:1,2,3 144:1,2,3 10:1 30:1 50:1 75:1 120:1 200:1 240:1 300:1 500:1"
-for run in $runs; do
-  rate=${run%%:*}
-  for seed in $(echo "${run#*:}" | tr , ' '); do
-    log=$work/$rate-$seed.jsonl
-    # 60,000 passes for level 1, and ten minutes of game time at the least;
-    # --loops ends the run once level 2 is over too.
-    frames=$((600 * rate > 60000 ? 600 * rate : 60000))
-    frames=$((frames + 120 * rate))
-    "$game" --headless --start-scene 1 --autoplay --seed "$seed" --rate "$rate" --frames "$frames" --loops 1 \
-      --log-every 10 --hash-every 0 --log-state "$log" 2>"$work/err" || fail "rate $rate seed $seed: exit $?: $(tail -3 "$work/err")"
-    end=$(reached_level2 "$log")
-    [ -n "$end" ] || fail "rate $rate seed $seed: no level 2 (last: $(tail -1 "$log" | cut -c1-400))"
-    took=$((end - $(first_clock "$log")))
-    passes=$((took * rate / 1000))
-    [ "$passes" -le 60000 ] || fail "rate $rate seed $seed: level 2 only after $passes passes"
-    grep -q '"scene":0' "$log" || fail "rate $rate seed $seed: level 2 did not end (last: $(tail -1 "$log" | cut -c1-300))"
-    echo "rate $rate seed $seed: level 2 after $((took / 1000)) s of game time ($passes passes), then level 2 ended"
-  done
+# One run: level 2 within 60,000 passes of level 1 (and ten minutes of game
+# time at the least), then level 2's end; --loops ends the run there.
+run() {
+  local rate=$1 seed=$2 log=$work/$1-$2.jsonl
+  local frames=$((600 * rate > 60000 ? 600 * rate : 60000))
+  frames=$((frames + 120 * rate))
+  "$game" --headless --start-scene 1 --autoplay --seed "$seed" --rate "$rate" --frames "$frames" --loops 1 \
+    --log-every 10 --hash-every 0 --log-state "$log" 2>"$work/$rate-$seed.err" ||
+    { echo "FAIL: rate $rate seed $seed: exit $?: $(tail -3 "$work/$rate-$seed.err")"; return 1; }
+  local end
+  end=$(reached_level2 "$log")
+  [ -n "$end" ] || { echo "FAIL: rate $rate seed $seed: no level 2 (last: $(tail -1 "$log" | cut -c1-400))"; return 1; }
+  local took=$((end - $(first_clock "$log")))
+  local passes=$((took * rate / 1000))
+  [ "$passes" -le 60000 ] || { echo "FAIL: rate $rate seed $seed: level 2 only after $passes passes"; return 1; }
+  grep -q '"scene":0' "$log" || { echo "FAIL: rate $rate seed $seed: level 2 did not end"; return 1; }
+  echo "rate $rate seed $seed: level 2 after $((took / 1000)) s of game time ($passes passes), then level 2 ended"
+}
+
+status=0
+for rate in 60 100 144; do
+  for seed in 1 2 3; do run "$rate" "$seed" || status=1; done
 done
+# The rest of the table, two at a time.
+set -- 20 30 50 75 120 200 240 300 500
+while [ $# -gt 0 ]; do
+  run "$1" 1 >"$work/out-$1" &
+  first=$!
+  second=
+  if [ $# -gt 1 ]; then
+    run "$2" 1 >"$work/out-$2" &
+    second=$!
+  fi
+  wait "$first" || status=1
+  [ -z "$second" ] || wait "$second" || status=1
+  cat "$work/out-$1"
+  [ $# -gt 1 ] && cat "$work/out-$2"
+  shift $(($# > 1 ? 2 : 1))
+done
+[ "$status" -eq 0 ] || fail "a run did not finish both levels"
 echo "level 1 autoplay passed"

@@ -296,7 +296,7 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
-  if (argc % 2 == 0 || data.empty() || gRun.rate < 10 || gRun.rate > 500) return Usage();
+  if (argc % 2 == 0 || data.empty() || gRun.rate < 20 || gRun.rate > 500) return Usage();
   struct stat st;
   if (stat((data + "/level1/walkmask.tga").c_str(), &st) != 0) {
     std::fprintf(stderr, "level1_explorer: no level 1 in %s\n", data.c_str());
