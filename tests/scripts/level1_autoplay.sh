@@ -7,12 +7,7 @@
 # every other rate of the table from 20 to 500, the range --rate allows. On
 # the sanitised build one short run only: the way up to the first lift and
 # its ride.
-set -u
-build=$1
-game=$build/mezrin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 
 # The first pass's clock of scene 2, or nothing.
 reached_level2() { grep -m1 '"scene":2' "$1" | grep -o '"clock":[0-9]*' | cut -d: -f2; }

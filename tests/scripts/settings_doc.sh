@@ -15,17 +15,8 @@ if ! diff <("$game" --help=man) "$source/docs/mezrin.6"; then
   status=1
 fi
 # Every whole-number setting shows its range in --help.
-<<<<<<< HEAD
 help=$("$game" --help)
-for range in "(10 to 1000; default 100)" "(1 to 8; default 1)"; do
-=======
-help=$("$build/mezrin" --help)
-<<<<<<< HEAD
-for range in "(10 to 500; default 100)" "(1 to 8; default 1)"; do
->>>>>>> 40ae6b4 (The manual page and the settings check follow --rate's range of 10..500)
-=======
 for range in "(20 to 500; default 100)" "(1 to 8; default 1)"; do
->>>>>>> 07fb7f3 (--rate allows 20..500: at 10 a second the second lift rises 20 pixels in the last frame of its climb and leaves its rider under its floor, so the autopilot rode it round and round; the rate table runs 20 instead, its single-seed runs two at a time)
   grep -qF -- "$range" <<<"$help" || { echo "--help does not show the range $range"; status=1; }
 done
 [ $status -eq 0 ] && echo "settings table and manual page are current"
