@@ -23,22 +23,36 @@ if grep -q 'fsanitize' "$build/CMakeCache.txt" 2>/dev/null; then
 fi
 
 # One run: level 2 within 60,000 passes of level 1 (and ten minutes of game
-# time at the least), then level 2's end; --loops ends the run there.
+# time at the least). With "both", level 2 must end too (--loops ends the run
+# there); otherwise the run ends with level 2's first line (the game dies of
+# the closed pipe), as level 2's play-through at the usual rates is
+# script.level2_autoplay's.
 run() {
-  local rate=$1 seed=$2 log=$work/$1-$2.jsonl
+  local rate=$1 seed=$2 both=${3:-} log=$work/$1-$2.jsonl err=$work/$1-$2.err rc
   local frames=$((600 * rate > 60000 ? 600 * rate : 60000))
-  frames=$((frames + 120 * rate))
-  "$game" --headless --start-scene 1 --autoplay --seed "$seed" --rate "$rate" --frames "$frames" --loops 1 \
-    --log-every 10 --hash-every 0 --log-state "$log" 2>"$work/$rate-$seed.err" ||
-    { echo "FAIL: rate $rate seed $seed: exit $?: $(tail -3 "$work/$rate-$seed.err")"; return 1; }
+  if [ -n "$both" ]; then
+    "$game" --headless --start-scene 1 --autoplay --seed "$seed" --rate "$rate" --frames $((frames + 120 * rate)) \
+      --loops 1 --log-every 10 --hash-every 0 --log-state "$log" 2>"$err"
+    rc=$?
+  else
+    "$game" --headless --start-scene 1 --autoplay --seed "$seed" --rate "$rate" --frames "$frames" \
+      --log-every 10 --hash-every 0 --log-state - 2>"$err" | sed '/"scene":2/q' >"$log"
+    rc=${PIPESTATUS[0]}
+  fi
   local end
   end=$(reached_level2 "$log")
+  [ -n "$end" ] || [ "$rc" -eq 0 ] || { echo "FAIL: rate $rate seed $seed: exit $rc: $(tail -3 "$err")"; return 1; }
   [ -n "$end" ] || { echo "FAIL: rate $rate seed $seed: no level 2 (last: $(tail -1 "$log" | cut -c1-400))"; return 1; }
+  [ -z "$both" ] || [ "$rc" -eq 0 ] || { echo "FAIL: rate $rate seed $seed: exit $rc: $(tail -3 "$err")"; return 1; }
   local took=$((end - $(first_clock "$log")))
   local passes=$((took * rate / 1000))
   [ "$passes" -le 60000 ] || { echo "FAIL: rate $rate seed $seed: level 2 only after $passes passes"; return 1; }
-  grep -q '"scene":0' "$log" || { echo "FAIL: rate $rate seed $seed: level 2 did not end"; return 1; }
-  echo "rate $rate seed $seed: level 2 after $((took / 1000)) s of game time ($passes passes), then level 2 ended"
+  if [ -n "$both" ]; then
+    grep -q '"scene":0' "$log" || { echo "FAIL: rate $rate seed $seed: level 2 did not end"; return 1; }
+    echo "rate $rate seed $seed: level 2 after $((took / 1000)) s of game time ($passes passes), then level 2 ended"
+  else
+    echo "rate $rate seed $seed: level 2 after $((took / 1000)) s of game time ($passes passes)"
+  fi
 }
 
 status=0
@@ -48,11 +62,11 @@ done
 # The rest of the table, two at a time.
 set -- 20 30 50 75 120 200 240 300 500
 while [ $# -gt 0 ]; do
-  run "$1" 1 >"$work/out-$1" &
+  run "$1" 1 both >"$work/out-$1" &
   first=$!
   second=
   if [ $# -gt 1 ]; then
-    run "$2" 1 >"$work/out-$2" &
+    run "$2" 1 both >"$work/out-$2" &
     second=$!
   fi
   wait "$first" || status=1
