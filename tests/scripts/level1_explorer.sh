@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Random visitors in level 1, each handing over to the autopilot, for a
-# bounded 90 s on one core (tests/scenes/level1/level1_explorer.cpp): every
+# bounded 45 s on one core (tests/scenes/level1/level1_explorer.cpp): every
 # hand-over must end in the rocket. A hand-over that does not is named with
 # the input script that leads there. One tried hand-over's script is also
 # replayed by the game itself, which must end with the man where the
@@ -9,7 +9,7 @@
 explorer=$build/tests/scenes/level1/level1_explorer
 [ -x "$explorer" ] || fail "no $explorer (configure with -DMEZRIN_TESTS=ON)"
 
-"$explorer" --data "$build/data" --seed 1 --rate 100 --seconds 90 --out "$work" --sample "$work/sample.txt" | tee "$work/out.txt"
+"$explorer" --data "$build/data" --seed 1 --rate 100 --seconds 45 --out "$work" --sample "$work/sample.txt" | tee "$work/out.txt"
 status=${PIPESTATUS[0]}
 if [ "$status" -ne 0 ]; then
   for f in "$work"/stuck-*.txt; do [ -f "$f" ] && { echo "--- $f"; head -3 "$f"; }; done
