@@ -22,8 +22,11 @@ struct IntroPictureSet {
   IntroPictureSet() {
     AllocateFrameBuffers();
     table.resize(kColourTableRows * 256);
-    for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(((i >> 8) % 128) * (i & 0xFF) / 127);
+    // The game's own table: its blend rows give c * w / 127 rounded.
+    for (size_t i = 0; i < table.size(); ++i)
+      table[i] = static_cast<uint8_t>(RoundedWeight(static_cast<int>(i & 0xFF), static_cast<int>((i >> 8) % 128)));
     ColourTable = table.data();
+    CheckColourTableRounding();
     Image* words[] = {&IntroImages.introPicture, &IntroImages.starColours, &IntroImages.startPicture};
     for (Image* image : words) {
       ImageCreate(image, kScreenWidth, kScreenHeight);
@@ -48,6 +51,9 @@ IntroPictureSet& Pictures() {
 
 void BM_FrameMemcpy(benchmark::State& state) {
   Pictures();
+  // Written first: a buffer never written reads the shared zero page.
+  for (int i = 0; i < kScreenPixels; ++i) FrameBuffer[i] = static_cast<uint32_t>(i) * 2654435761u;
+  std::memset(SnapshotBuffer, 1, kScreenPixels * sizeof(uint32_t));
   for (auto _ : state) {
     std::memcpy(SnapshotBuffer, FrameBuffer, kScreenPixels * sizeof(uint32_t));
     benchmark::ClobberMemory();
@@ -77,14 +83,20 @@ void BM_TitleAndTrails(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleAndTrails);
 
+// Arg 0: the game's own table, worked out; 1: the same rows in a table not
+// known to be the game's, looked up as any other pack's.
 void BM_BandBlendWholeScreen(benchmark::State& state) {
-  Pictures();
+  IntroPictureSet& set = Pictures();
+  std::vector<uint8_t> copy(set.table);
+  if (state.range(0) == 1) ColourTable = copy.data();
   for (auto _ : state) {
     BandBlend(200, 0, kScreenHeight - 1);
     benchmark::ClobberMemory();
   }
+  ColourTable = set.table.data();
+  state.SetLabel(state.range(0) == 1 ? "table" : "worked out");
 }
-BENCHMARK(BM_BandBlendWholeScreen);
+BENCHMARK(BM_BandBlendWholeScreen)->Arg(0)->Arg(1);
 
 // Arg 0: the set's smooth mask; 1: a mask of pure noise, where no branch
 // predictor can guess which pixels are still hidden.

@@ -30,7 +30,11 @@ class ScopedColourTable {
     table_.resize(kColourTableRows * 256);
     ColourTable = table_.data();
   }
-  ~ScopedColourTable() { ColourTable = saved_; }
+  // A drawer's shortcut for the game's own table must not outlive the table.
+  ~ScopedColourTable() {
+    ColourTable = saved_;
+    CheckColourTableRounding();
+  }
   ScopedColourTable(const ScopedColourTable&) = delete;
   ScopedColourTable& operator=(const ScopedColourTable&) = delete;
 

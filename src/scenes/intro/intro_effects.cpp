@@ -82,7 +82,10 @@ void BandBlend(int32_t phase, int32_t firstRow, int32_t lastRow) {
   if (stage == 0 && IsIdentityStage(keep, take)) return;
   const int32_t top = std::max(firstRow, 0);
   const int32_t bottom = std::min(lastRow, kScreenHeight - 1);
-  if (top <= bottom) BandPixels(FrameRow(top), (bottom - top + 1) * kScreenWidth, keep, take, stage);
+  if (top > bottom) return;
+  const int32_t n = (bottom - top + 1) * kScreenWidth;
+  if (ColourTableIsRounded() && BandPixelsRounded(FrameRow(top), n, w, stage)) return;
+  BandPixels(FrameRow(top), n, keep, take, stage);
 }
 
 void MaskReveal(int32_t level) {

@@ -46,6 +46,15 @@ uint32_t Band(uint32_t f, const uint8_t* sums) {
   return (f & kTopByte) | (pairs[Stage % 3] << 16) | (pairs[(Stage + 1) % 3] << 8) | pairs[(Stage + 2) % 3];
 }
 
+// One pixel of a band through the game's own table (see BandPixelsRoundedAvx2).
+[[maybe_unused]] uint32_t BandRounded(uint32_t f, int w, int stage) {
+  const uint32_t c[3] = {(f >> 16) & 0xFF, (f >> 8) & 0xFF, f & 0xFF};  // R, G, B
+  uint32_t take[3], mixed[3];
+  for (int i = 0; i < 3; ++i) take[i] = (c[i] * w + 63) / 127;
+  for (int i = 0; i < 3; ++i) mixed[i] = (c[i] - take[i] + take[(i + 1) % 3]) & 0xFF;
+  return (f & kTopByte) | (mixed[stage % 3] << 16) | (mixed[(stage + 1) % 3] << 8) | mixed[(stage + 2) % 3];
+}
+
 template <int Stage>
 void BandStage(uint32_t* frame, int32_t n, const uint8_t* sums) {
   for (int32_t x = 0; x < n; ++x) frame[x] = Band<Stage>(frame[x], sums);
@@ -186,6 +195,49 @@ MEZRIN_AVX512 void BandPixelsAvx512(uint32_t* frame, int32_t n, const uint8_t* k
   }
   BandPixelsPlain(frame + x, n - x, keep, take, stage);
 }
+
+// A band through the game's own colour table, worked out instead of looked
+// up. Row w gives take(c) = (c * w + 63) / 127, and its partner row 127 - w
+// gives exactly c - take(c), so each new channel is a - take(a) + take(b):
+// one division per channel, which a 16-bit high multiply by 33027 and a
+// shift of 6 makes exact for every c * w + 63 up to 32448.
+MEZRIN_AVX2 void BandPixelsRoundedAvx2(uint32_t* frame, int32_t n, int w, int stage) {
+  // For each byte of a pixel, the byte whose share it takes (R from G, G
+  // from B, B from R), and, per stage, which new channel lands where; the
+  // top byte comes back from the frame.
+  alignas(32) uint8_t next[32], order[32];
+  for (int i = 0; i < 32; i += 4) {
+    next[i] = static_cast<uint8_t>(i + 2);
+    next[i + 1] = static_cast<uint8_t>(i);
+    next[i + 2] = static_cast<uint8_t>(i + 1);
+    next[i + 3] = 0x80;
+    for (int p = 0; p < 3; ++p) order[i + p] = static_cast<uint8_t>(i + 2 - (2 - p + stage) % 3);
+    order[i + 3] = 0x80;
+  }
+  const __m256i nextShuffle = _mm256_load_si256(reinterpret_cast<const __m256i*>(next));
+  const __m256i orderShuffle = _mm256_load_si256(reinterpret_cast<const __m256i*>(order));
+  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(w));
+  const __m256i half = _mm256_set1_epi16(63);
+  const __m256i inverse = _mm256_set1_epi16(static_cast<int16_t>(33027));
+  const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+  const __m256i top = _mm256_set1_epi32(static_cast<int>(kTopByte));
+  int32_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(frame + x));
+    const __m256i even = _mm256_and_si256(f, lowBytes);
+    const __m256i odd = _mm256_srli_epi16(f, 8);
+    const __m256i takeEven =
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(even, weight), half), inverse), 6);
+    const __m256i takeOdd =
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(odd, weight), half), inverse), 6);
+    const __m256i take = _mm256_or_si256(takeEven, _mm256_slli_epi16(takeOdd, 8));
+    // Byte sums wrap as the table's 8-bit sums do.
+    const __m256i mixed = _mm256_add_epi8(_mm256_sub_epi8(f, take), _mm256_shuffle_epi8(take, nextShuffle));
+    const __m256i out = _mm256_or_si256(_mm256_shuffle_epi8(mixed, orderShuffle), _mm256_and_si256(f, top));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(frame + x), out);
+  }
+  for (; x < n; ++x) frame[x] = BandRounded(frame[x], w, stage);
+}
 #endif
 
 }  // namespace
@@ -221,4 +273,15 @@ void RevealRow(uint32_t* frame, const uint8_t* order, int32_t n, uint32_t level,
   }
 #endif
   for (; x < n; ++x) frame[x] = Reveal(frame[x], order[x], level, hidden);
+}
+
+bool BandPixelsRounded(uint32_t* frame, int32_t n, int w, int stage) {
+#if defined(__x86_64__)
+  if (HasAvx2()) {
+    BandPixelsRoundedAvx2(frame, n, w, stage);
+    return true;
+  }
+#endif
+  (void)frame, (void)n, (void)w, (void)stage;
+  return false;
 }

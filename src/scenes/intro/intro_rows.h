@@ -13,6 +13,10 @@ void TrailRow(uint32_t* frame, const uint32_t* title, int32_t n);
 // keep[the old channel `stage` places after it] + take[the one after that],
 // counting R, G, B round, as an 8-bit sum.
 void BandPixels(uint32_t* frame, int32_t n, const uint8_t* keep, const uint8_t* take, int stage);
+// The same stage at weight w (0..127) when keep and take are the game's own
+// rows 127 - w and w (c * w / 127 rounded): the same bytes by arithmetic.
+// False, with the frame untouched, where the CPU has no vector unit for it.
+bool BandPixelsRounded(uint32_t* frame, int32_t n, int w, int stage);
 
 // Where order[x] is above level, frame[x] takes hidden[its R] as its colour.
 void RevealRow(uint32_t* frame, const uint8_t* order, int32_t n, uint32_t level, const uint32_t* hidden);

@@ -4,6 +4,7 @@
 
 #include "intro_fixture.h"
 #include "scenes/intro/intro.h"
+#include "scenes/intro/intro_rows.h"
 
 namespace {
 
@@ -123,6 +124,43 @@ TEST_F(IntroEffectsTest, EveryPixelFollowsTheRulesWhateverItsValue) {
       ASSERT_EQ(FrameBuffer[i], expected) << "level " << level << " pixel " << i;
     }
   }
+}
+
+// With the game's own table the bands are worked out instead of looked up:
+// every phase, every byte value in every channel and top byte, and stretches
+// that end between two vector steps give the table's bytes.
+TEST_F(IntroEffectsTest, BandsThroughTheGamesOwnTableGiveTheTablesBytes) {
+  CheckColourTableRounding();
+  ASSERT_TRUE(ColourTableIsRounded());
+  constexpr int kRows = 4;
+  std::vector<uint32_t> want(kRows * kScreenWidth);
+  for (int32_t phase = 0; phase < kIntroPhaseCycle; ++phase) {
+    for (int i = 0; i < kRows * kScreenWidth; ++i)
+      FrameBuffer[i] = static_cast<uint32_t>(i + phase) * 2654435761u ^ static_cast<uint32_t>(i) * 40503u;
+    std::copy(FrameBuffer, FrameBuffer + want.size(), want.begin());
+    const int w = phase % 128, stage = phase / 128;
+    BandPixels(want.data(), kRows * kScreenWidth, ColourRow(127 - w), ColourRow(w), stage);
+    BandBlend(phase, 0, kRows - 1);
+    ASSERT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer)) << "phase " << phase;
+  }
+  for (int32_t n : {1, 7, 9, 803}) {
+    for (int i = 0; i < n + 1; ++i) FrameBuffer[i] = static_cast<uint32_t>(i) * 2246822519u;
+    std::copy(FrameBuffer, FrameBuffer + n + 1, want.begin());
+    BandPixels(want.data(), n, ColourRow(127 - 50), ColourRow(50), 2);
+    if (!BandPixelsRounded(FrameBuffer, n, 50, 2)) GTEST_SKIP() << "no vector unit for the worked-out bands";
+    ASSERT_TRUE(std::equal(want.begin(), want.begin() + n + 1, FrameBuffer)) << n << " pixels";
+  }
+}
+
+// A pack's table that is not the game's own, even in one entry, is looked up.
+TEST_F(IntroEffectsTest, BandsThroughAnyOtherTableReadItsRows) {
+  const int w = 40;
+  table_[w * 256 + 200] = 5;  // the game's row gives (200 * 40 + 63) / 127 = 63
+  CheckColourTableRounding();
+  ASSERT_FALSE(ColourTableIsRounded());
+  FillFrame(0x77000000u | Rgb(200, 0, 0));
+  BandBlend(w, 0, 599);  // stage 0: B takes row w's share of R
+  EXPECT_EQ(Pixel(123, 456), 0x77000000u | Rgb(table_[(127 - w) * 256 + 200], 0, 5));
 }
 
 TEST_F(IntroEffectsTest, RevealHidesPixelsWhoseMaskIsAboveTheLevelThroughRowZero) {
