@@ -205,8 +205,11 @@ void IntroRender() {
     MaskReveal(level);
   } else {
     DrawScrollStrip(Intro.scrollPos);
-    std::memcpy(SnapshotBuffer, FrameBuffer, kScreenPixels * sizeof(uint32_t));
     const WarpBand& band = WarpBandTable[Intro.warpBand];
+    // The pinch reads each row of its band from the row as it was: those
+    // rows alone are kept, not the whole frame.
+    std::memcpy(SnapshotBuffer + band.firstRow * kScreenWidth, FrameBuffer + band.firstRow * kScreenWidth,
+                static_cast<size_t>(band.lastRow - band.firstRow + 1) * kScreenWidth * sizeof(uint32_t));
     Warp(PinchAmplitude(), band.firstRow, band.lastRow, Intro.warpBand == 0);
   }
   DrawStars();

@@ -95,12 +95,14 @@ void MaskReveal(int32_t level) {
   const uint32_t l = static_cast<uint32_t>(level) & 0xFF;
   // The three chained look-ups depend on a pixel's R alone: worked out once
   // for each R instead of once for each hidden pixel.
-  uint32_t hidden[256];
+  HiddenColours hidden;
+  hidden.oneColour = true;
   for (uint32_t red = 0; red < 256; ++red) {
     uint32_t b = hide[red | l];
     uint32_t g = hide[b | l];
     uint32_t r = hide[g | l];
-    hidden[red] = Channels(r, g, b);
+    hidden.byRed[red] = Channels(r, g, b);
+    hidden.oneColour = hidden.oneColour && hidden.byRed[red] == hidden.byRed[0];
   }
   int32_t rows = std::min(mask.height, kScreenHeight);
   int32_t columns = std::min(mask.width, kScreenWidth);
@@ -131,7 +133,7 @@ void Warp(int32_t amplitude, int32_t firstRow, int32_t lastRow, bool firstBand) 
     int32_t m = half - std::abs(l) + (amplitude * (600 - i)) / 800;
     m = std::clamp(m, 0, 800);
     int32_t s = i < mid ? (m * (i - firstRow)) / mid : (m * (lastRow - i)) / mid;
-    RowWarp(i, s);
+    if (s != 0) RowWarp(i, s);  // unpinched, a row reads itself back
   }
 }
 

@@ -238,6 +238,37 @@ MEZRIN_AVX2 void BandPixelsRoundedAvx2(uint32_t* frame, int32_t n, int w, int st
   }
   for (; x < n; ++x) frame[x] = BandRounded(frame[x], w, stage);
 }
+
+// The fade-in's edge runs through most blocks of sixteen in some frame, so a
+// partly revealed block is worked out eight pixels a step like the rest: the
+// hidden colour of each pixel's R gathered from the level's table, or, with
+// the game's table (its row 0 is black), the one colour every pixel hides as.
+MEZRIN_AVX2 void RevealRowAvx2(uint32_t* frame, const uint8_t* order, int32_t n, uint32_t level,
+                               const HiddenColours& colours) {
+  const uint32_t* hidden = colours.byRed;
+  const __m256i levels = _mm256_set1_epi8(static_cast<char>(level));
+  const __m256i wideLevels = _mm256_set1_epi32(static_cast<int>(level));
+  const __m256i top = _mm256_set1_epi32(static_cast<int>(kTopByte));
+  const __m256i lowByte = _mm256_set1_epi32(0xFF);
+  const __m256i colour = _mm256_set1_epi32(static_cast<int>(hidden[0]));
+  int32_t x = 0;
+  for (; x + 32 <= n; x += 32) {
+    const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(order + x));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(mask, levels), levels)) == -1) continue;
+    for (int32_t i = x; i < x + 32; i += 8) {
+      const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(frame + i));
+      const __m256i orders = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(order + i)));
+      const __m256i hiddenHere = _mm256_cmpgt_epi32(orders, wideLevels);
+      const __m256i as = colours.oneColour
+                             ? colour
+                             : _mm256_i32gather_epi32(reinterpret_cast<const int*>(hidden),
+                                                      _mm256_and_si256(_mm256_srli_epi32(f, 16), lowByte), 4);
+      const __m256i out = _mm256_blendv_epi8(f, _mm256_or_si256(_mm256_and_si256(f, top), as), hiddenHere);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(frame + i), out);
+    }
+  }
+  for (; x < n; ++x) frame[x] = Reveal(frame[x], order[x], level, hidden);
+}
 #endif
 
 }  // namespace
@@ -260,8 +291,12 @@ void BandPixels(uint32_t* frame, int32_t n, const uint8_t* keep, const uint8_t* 
   BandPixelsPlain(frame, n, keep, take, stage);
 }
 
-void RevealRow(uint32_t* frame, const uint8_t* order, int32_t n, uint32_t level, const uint32_t* hidden) {
+void RevealRow(uint32_t* frame, const uint8_t* order, int32_t n, uint32_t level, const HiddenColours& colours) {
+  const uint32_t* hidden = colours.byRed;
   int32_t x = 0;
+#if defined(__x86_64__)
+  if (HasAvx2()) return RevealRowAvx2(frame, order, n, level, colours);
+#endif
 #if defined(__SSE2__)
   const __m128i levels = _mm_set1_epi8(static_cast<char>(level));
   for (; x + 16 <= n; x += 16) {

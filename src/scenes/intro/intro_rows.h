@@ -18,5 +18,11 @@ void BandPixels(uint32_t* frame, int32_t n, const uint8_t* keep, const uint8_t* 
 // False, with the frame untouched, where the CPU has no vector unit for it.
 bool BandPixelsRounded(uint32_t* frame, int32_t n, int w, int stage);
 
-// Where order[x] is above level, frame[x] takes hidden[its R] as its colour.
-void RevealRow(uint32_t* frame, const uint8_t* order, int32_t n, uint32_t level, const uint32_t* hidden);
+// What a still hidden pixel shows, by its R; oneColour when all 256 agree.
+struct HiddenColours {
+  uint32_t byRed[256];
+  bool oneColour;
+};
+
+// Where order[x] is above level, frame[x] takes hidden.byRed[its R] as its colour.
+void RevealRow(uint32_t* frame, const uint8_t* order, int32_t n, uint32_t level, const HiddenColours& hidden);

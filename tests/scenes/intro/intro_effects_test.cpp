@@ -110,7 +110,16 @@ TEST_F(IntroEffectsTest, EveryPixelFollowsTheRulesWhateverItsValue) {
   TestPicture mask = TestPicture::Bytes(803, 600, 0);
   for (size_t i = 0; i < mask.bytes.size(); ++i) mask.bytes[i] = static_cast<uint8_t>(noise(uint32_t(i)) >> 24);
   IntroImages.revealMask = mask.image;
-  for (uint32_t level : {0u, 77u, 254u}) {
+  // With the noise table every R hides as a colour of its own; with the
+  // game's, whose row 0 is black, all hide as one.
+  const std::vector<uint8_t> noiseTable(table_.begin(), table_.end()), gameTable = BlendTable();
+  for (const auto& [level, rows] : {std::pair{0u, &noiseTable},
+                                    {77u, &noiseTable},
+                                    {254u, &noiseTable},
+                                    {1u, &gameTable},
+                                    {77u, &gameTable},
+                                    {254u, &gameTable}}) {
+    std::copy(rows->begin(), rows->end(), table_.begin());
     fillNoise();
     before.assign(FrameBuffer, FrameBuffer + kScreenPixels);
     MaskReveal(static_cast<int32_t>(level));
@@ -121,7 +130,8 @@ TEST_F(IntroEffectsTest, EveryPixelFollowsTheRulesWhateverItsValue) {
         const uint32_t b = t(0, channel(f, 16) | level), g = t(0, b | level), r = t(0, g | level);
         expected = (f & 0xFF000000u) | Rgb(r, g, b);
       }
-      ASSERT_EQ(FrameBuffer[i], expected) << "level " << level << " pixel " << i;
+      ASSERT_EQ(FrameBuffer[i], expected)
+          << "level " << level << " pixel " << i << (rows == &gameTable ? " (game's table)" : "");
     }
   }
 }
