@@ -12,3 +12,12 @@ int NextRandom() {
 void SeedRandom(uint32_t seed) { gState = seed; }
 
 uint32_t RandomState() { return gState; }
+
+int NextRandomOf(uint32_t* stream) {
+  const uint32_t game = gState;
+  gState = *stream;
+  const int value = NextRandom();
+  *stream = gState;
+  gState = game;
+  return value;
+}

@@ -9,3 +9,7 @@
 int NextRandom();
 void SeedRandom(uint32_t seed);
 uint32_t RandomState();
+
+// The same generator stepped from a stream of its own, for a part whose draws
+// must not shift the game's (the sloppy player): the game's state is as it was.
+int NextRandomOf(uint32_t* stream);

@@ -7,6 +7,7 @@
 #include "core/trace.h"
 #include "shell/control_input.h"
 #include "shell/shell_options.h"
+#include "shell/sloppy_player.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ struct AttractState {
   uint32_t idleSince = 0;
   RestingPlace mouse, joystick, tracker;
   uint32_t trackerCount = 0;
+  int32_t sloppyScene = -1;  // the scene the sloppy player's wishes belong to (-1: none yet)
 };
 
 AttractState gAttract;
@@ -58,6 +60,7 @@ void VisitorInput() {
 void StartAttract() {
   gAttract = AttractState{};
   gAttract.autopilot = Options.autoplay;
+  if (Options.autoplayStyle == kAutoplaySloppy) StartSloppyPlayer(static_cast<uint32_t>(Options.seed));
 }
 
 bool AutopilotActive() { return gAttract.autopilot; }
@@ -90,10 +93,18 @@ void AttractStep(void (*autoplay)()) {
   if (!gAttract.autopilot && Options.attractAfter > 0 &&
       FrameClock - gAttract.idleSince >= static_cast<uint32_t>(Options.attractAfter) * 1000u) {
     gAttract.autopilot = true;
+    gAttract.sloppyScene = -1;
     TraceLog("attract: %d s without a visitor, the autopilot plays", Options.attractAfter);
   }
   if (!gAttract.autopilot || autoplay == nullptr) return;
   autoplay();
+  if (Options.autoplayStyle == kAutoplaySloppy) {
+    // A new scene, or the autopilot back after a visitor: what it wanted
+    // before means nothing to the hands now.
+    if (gAttract.sloppyScene != Control.sceneId) ForgetSloppyWishes();
+    gAttract.sloppyScene = Control.sceneId;
+    PlayerPosition = SloppyPlayerPass(FrameClock, PlayerPosition, PlayerCentre);
+  }
   uint32_t key = 0;
   if (TakeAutopilotKey(&key)) {
     HandleKeyDown(key);

@@ -20,7 +20,8 @@ bool ReadHex64(const std::string& text, uint64_t* out) {
   return true;
 }
 
-enum class FieldKind { kWhole, kFlag, kControl, kPack };
+// A named field takes one of `names`, minimum..maximum by index.
+enum class FieldKind { kWhole, kFlag, kNamed, kPack };
 
 // The header's fields, one line "name value" each, written in this order and
 // read in any: the one list the writer, the reader and the run's options go by.
@@ -33,15 +34,23 @@ struct HeaderField {
   int32_t ShellOptions::*numberOption = nullptr;
   bool DemoHeader::*flag = nullptr;
   bool ShellOptions::*flagOption = nullptr;
+  // Written only when it differs from its default, and the default when it is
+  // missing: demos from before the field play on, their bytes unchanged.
+  bool optional = false;
+  const char* const* names = nullptr;
+  int32_t fallback = 0;  // the name written for an index out of range
 };
 
 const HeaderField kHeaderFields[] = {
     {"seed", FieldKind::kWhole, 0, INT32_MAX, &DemoHeader::seed, &ShellOptions::seed},
     {"rate", FieldKind::kWhole, 10, 1000, &DemoHeader::rate, &ShellOptions::rate},
-    {"control", FieldKind::kControl, 0, kControlModeCount - 1, &DemoHeader::controlMode, &ShellOptions::controlMode},
+    {"control", FieldKind::kNamed, 0, kControlModeCount - 1, &DemoHeader::controlMode, &ShellOptions::controlMode,
+     nullptr, nullptr, false, kControlModeNames, kControlKeyboard},
     {"steering", FieldKind::kWhole, 0, 1, &DemoHeader::steering, &ShellOptions::steering},
     {"start-scene", FieldKind::kWhole, 0, kSceneCount - 1, &DemoHeader::startScene, &ShellOptions::startScene},
     {"autoplay", FieldKind::kFlag, 0, 1, nullptr, nullptr, &DemoHeader::autoplay, &ShellOptions::autoplay},
+    {"autoplay-style", FieldKind::kNamed, 0, kAutoplayStyleCount - 1, &DemoHeader::autoplayStyle,
+     &ShellOptions::autoplayStyle, nullptr, nullptr, true, kAutoplayStyleNames, kAutoplaySteady},
     {"attract-after", FieldKind::kWhole, 0, INT32_MAX, &DemoHeader::attractAfter, &ShellOptions::attractAfter},
     {"pack", FieldKind::kPack},  // the pack's own, never an option
 };
@@ -59,9 +68,9 @@ std::string FieldText(const HeaderField& f, const DemoHeader& h) {
       return std::to_string(h.*f.number);
     case FieldKind::kFlag:
       return h.*f.flag ? "1" : "0";
-    case FieldKind::kControl: {
-      const int32_t mode = h.*f.number;
-      return kControlModeNames[mode >= 0 && mode < kControlModeCount ? mode : kControlKeyboard];
+    case FieldKind::kNamed: {
+      const int32_t index = h.*f.number;
+      return f.names[index >= f.minimum && index <= f.maximum ? index : f.fallback];
     }
     case FieldKind::kPack: {
       char hex[17];
@@ -84,10 +93,10 @@ bool ReadField(const HeaderField& f, const std::string& value, DemoHeader* h) {
         h->*f.number = static_cast<int32_t>(v);
       }
       return true;
-    case FieldKind::kControl:
-      for (int32_t mode = 0; mode < kControlModeCount; ++mode)
-        if (value == kControlModeNames[mode]) {
-          h->*f.number = mode;
+    case FieldKind::kNamed:
+      for (int64_t index = f.minimum; index <= f.maximum; ++index)
+        if (value == f.names[index]) {
+          h->*f.number = static_cast<int32_t>(index);
           return true;
         }
       return false;
@@ -101,7 +110,8 @@ bool ReadField(const HeaderField& f, const std::string& value, DemoHeader* h) {
 
 std::string DemoHeaderText(const DemoHeader& h) {
   std::string text = std::string(kMagic) + " " + std::to_string(h.version) + "\n";
-  for (const HeaderField& f : kHeaderFields) text += std::string(f.name) + " " + FieldText(f, h) + "\n";
+  for (const HeaderField& f : kHeaderFields)
+    if (!f.optional || h.*f.number != 0) text += std::string(f.name) + " " + FieldText(f, h) + "\n";
   return text + "body\n";
 }
 
@@ -168,7 +178,8 @@ DemoReadResult ReadDemo(const std::string& text, KeyNameResolver resolve, Demo* 
     seen[index] = true;
   }
   for (int i = 0; i < kHeaderLines; ++i)
-    if (!seen[i]) return refuse(std::string("the header has no '") + kHeaderFields[i].name + "' line");
+    if (!seen[i] && !kHeaderFields[i].optional)
+      return refuse(std::string("the header has no '") + kHeaderFields[i].name + "' line");
 
   // The body: every line before the first damaged one is good, and lines come
   // in pass order, so every pass before the last good line's pass is whole.

@@ -4,7 +4,7 @@
 // line counts the passes.
 //   mezrin demo 1
 //   seed 42 / rate 100 / control keyboard / steering 0 / start-scene 0 /
-//   autoplay 0 / attract-after 0 / pack 5be1d04a9c3f0e27
+//   autoplay 0 / [autoplay-style sloppy] / attract-after 0 / pack 5be1d04a9c3f0e27
 //   body
 //   0 clock 5321
 //   ...
@@ -29,8 +29,9 @@ struct DemoHeader {
   int32_t steering = 0;
   int32_t startScene = kSceneIntro;
   bool autoplay = false;
-  int32_t attractAfter = 0;  // seconds, 0 off
-  uint64_t pack = 0;         // hash of the data pack's files
+  int32_t autoplayStyle = kAutoplaySteady;  // a line of its own only when sloppy
+  int32_t attractAfter = 0;                 // seconds, 0 off
+  uint64_t pack = 0;                        // hash of the data pack's files
 };
 
 std::string DemoHeaderText(const DemoHeader& header);

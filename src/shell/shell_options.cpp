@@ -75,6 +75,10 @@ void RegisterShellSettings() {
       {"autoplay", SettingType::kFlag, &Options.autoplay, "",
        "the game plays itself: each scene's autopilot steers as a tracked visitor would; any key, mouse move, "
        "joystick move or moving tracker position hands the game to the player"},
+      {"autoplay-style", SettingType::kChoice, &Options.autoplayStyle, "STYLE",
+       "how the autopilot plays: 'steady' as the route needs; 'sloppy' like a person, reacting 100 to 300 ms late, "
+       "letting go early or late, pausing now and then and at times stepping the wrong way (seeded by --seed)",
+       0, 0, kAutoplayStyleNames},
       {"attract-after", SettingType::kInteger, &Options.attractAfter, "S",
        "after S seconds without a visitor's input the autopilot takes over again (0: never)", 0, 86400},
       {"loops", SettingType::kInteger, &Options.loops, "N",

@@ -8,6 +8,11 @@
 
 #include "core/control_block.h"
 
+// How the autopilot plays: as the route needs, or like a person (late, early,
+// past the mark, pausing, now and then the wrong way).
+enum AutoplayStyle : int32_t { kAutoplaySteady = 0, kAutoplaySloppy = 1, kAutoplayStyleCount = 2 };
+inline constexpr const char* kAutoplayStyleNames[] = {"steady", "sloppy", nullptr};
+
 struct ShellOptions {
   int32_t controlMode = kControlKeyboard;  // ControlMode in force from the start
   int32_t steering = 0;                    // level 2's steering style
@@ -22,11 +27,12 @@ struct ShellOptions {
   std::string logState;
   int32_t hashEvery = 1;  // the state line carries the frame's hash every Nth pass (0: never)
   std::string inputScript;
-  int32_t logEvery = 1;      // a state line every Nth pass
-  std::string timedemo;      // a demo to play as fast as the machine goes, with frame times at the end
-  std::string record;        // write the run as a demo
-  std::string playdemo;      // replay a demo, windowed (paced) or headless
-  bool autoplay = false;     // the scene's autopilot steers the player
+  int32_t logEvery = 1;                     // a state line every Nth pass
+  std::string timedemo;                     // a demo to play as fast as the machine goes, with frame times at the end
+  std::string record;                       // write the run as a demo
+  std::string playdemo;                     // replay a demo, windowed (paced) or headless
+  bool autoplay = false;                    // the scene's autopilot steers the player
+  int32_t autoplayStyle = kAutoplaySteady;  // how it plays: as the route needs, or like a person
   int32_t attractAfter = 0;  // seconds without a visitor's input before the autopilot takes over (0: never)
   int32_t loops = 0;         // end the run once the game has come back to the intro this often (0: never)
 };

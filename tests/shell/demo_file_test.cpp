@@ -66,6 +66,7 @@ TEST(DemoFile, TheHeaderCarriesEveryOptionItNamesThereAndBack) {
   low.startScene = kSceneIntro, low.autoplay = false, low.attractAfter = 0;
   high.seed = INT32_MAX, high.rate = 1000, high.controlMode = kControlModeCount - 1, high.steering = 1;
   high.startScene = kSceneCount - 1, high.autoplay = true, high.attractAfter = INT32_MAX;
+  high.autoplayStyle = kAutoplaySloppy;
   const Case cases[] = {{"lowest", low}, {"highest", high}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,6 +85,7 @@ TEST(DemoFile, TheHeaderCarriesEveryOptionItNamesThereAndBack) {
     EXPECT_EQ(replay.steering, c.options.steering);
     EXPECT_EQ(replay.startScene, c.options.startScene);
     EXPECT_EQ(replay.autoplay, c.options.autoplay);
+    EXPECT_EQ(replay.autoplayStyle, c.options.autoplayStyle);
     EXPECT_EQ(replay.attractAfter, c.options.attractAfter);
     EXPECT_EQ(replay.frames, 7);
   }
@@ -91,6 +93,20 @@ TEST(DemoFile, TheHeaderCarriesEveryOptionItNamesThereAndBack) {
   EXPECT_EQ(DemoHeaderText(SampleHeader()),
             "mezrin demo 1\nseed 42\nrate 50\ncontrol installation\nsteering 1\nstart-scene 2\nautoplay 1\n"
             "attract-after 30\npack 5be1d04a9c3f0e27\nbody\n");
+  // The sloppy player has a line of its own; the steady one writes none, so a
+  // demo without it (all of them from before) replays steady.
+  DemoHeader sloppy = SampleHeader();
+  sloppy.autoplayStyle = kAutoplaySloppy;
+  const std::string text = DemoHeaderText(sloppy);
+  EXPECT_NE(text.find("\nautoplay 1\nautoplay-style sloppy\nattract-after 30\n"), std::string::npos) << text;
+  Demo demo;
+  ASSERT_EQ(ReadDemo(text + DemoEndLine(0), KeyCodeFromName, &demo), kDemoWhole) << demo.problem;
+  EXPECT_EQ(demo.header.autoplayStyle, kAutoplaySloppy);
+  ASSERT_EQ(ReadDemo(SampleDemo(), KeyCodeFromName, &demo), kDemoWhole) << demo.problem;
+  EXPECT_EQ(demo.header.autoplayStyle, kAutoplaySteady);
+  std::string unknown = text;
+  unknown.replace(unknown.find("sloppy"), 6, "sleepy");
+  EXPECT_EQ(ReadDemo(unknown + DemoEndLine(0), KeyCodeFromName, &demo), kDemoRefused);
 }
 
 // Damaged demos: a header this game cannot trust refuses the demo; a damaged

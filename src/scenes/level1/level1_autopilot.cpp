@@ -244,7 +244,9 @@ Steer Choose(Level1Leg* leg) {
   const float serviceX = L::kServiceLadderX;
   const float serviceTarget = Level1.switch2On ? L::kHatchFloor - 45.0f : L::kSwitchFloor - 45.0f;
   if (OnLadder(m, serviceX, L::kSwitchFloor, L::kRopeLandingFloor)) {
-    if (AtRow(m, serviceTarget)) return go(Level1Leg::kServiceLadder, Walk(1.0f));
+    // Off the ladder as soon as the floor is within a step: a hand that lets
+    // go a moment late or early seldom stops him on its very row.
+    if (Within(m.y, serviceTarget - 2.0f, serviceTarget + 8.0f)) return go(Level1Leg::kServiceLadder, Walk(1.0f));
     return go(Level1Leg::kServiceLadder, ClimbTo(m, serviceX, serviceTarget));
   }
   if (Within(m.x, 1440.0f, 1697.0f) && OnFloor(m, L::kRopeLandingFloor))
