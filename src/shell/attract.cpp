@@ -40,11 +40,13 @@ struct AttractState {
   RestingPlace mouse, joystick, tracker;
   uint32_t trackerCount = 0;
   int32_t sloppyScene = -1;  // the scene the sloppy player's wishes belong to (-1: none yet)
+  uint64_t inputs = 0;
 };
 
 AttractState gAttract;
 
 void VisitorInput() {
+  ++gAttract.inputs;
   gAttract.idleKnown = true;
   gAttract.idleSince = FrameClock;
   if (!gAttract.autopilot) return;
@@ -64,6 +66,8 @@ void StartAttract() {
 }
 
 bool AutopilotActive() { return gAttract.autopilot; }
+
+uint64_t VisitorInputCount() { return gAttract.inputs; }
 
 void NoteVisitorKey() { VisitorInput(); }
 

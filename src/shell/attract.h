@@ -11,6 +11,9 @@
 // At the control block's reset: the autopilot is on when --autoplay is.
 void StartAttract();
 bool AutopilotActive();
+// How many times a visitor's input has come since the start: a change from
+// one pass to the next means someone is at the controls.
+uint64_t VisitorInputCount();
 
 // A visitor's key, from a window or a script.
 void NoteVisitorKey();

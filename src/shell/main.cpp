@@ -31,6 +31,7 @@
 #include "shell/shell_options.h"
 #include "shell/status_report.h"
 #include "shell/systemd_watchdog.h"
+#include "shell/visit_stats.h"
 
 namespace {
 constexpr int kUsageError = 64;
@@ -63,6 +64,7 @@ void RegisterAllSettings() {
   RegisterOscSettings();
   RegisterUserLogSettings();
   RegisterSceneKeyLockSettings();
+  RegisterVisitStatsSettings();
 }
 }  // namespace
 
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
     TellUser("%s", error.c_str());
     return kUsageError;
   }
+  StartVisitStats();
 
   if (!Options.timedemo.empty()) Options.headless = true;  // as fast as the machine goes
   bool demo = !Options.playdemo.empty() || !Options.timedemo.empty();

@@ -21,6 +21,7 @@
 #include "shell/shell_files.h"
 #include "shell/shell_options.h"
 #include "shell/status_report.h"
+#include "shell/visit_stats.h"
 
 namespace {
 const ShellPlatform* gPlatform = nullptr;
@@ -67,6 +68,7 @@ void ResetControlBlock() {
   SetCueSink(&CueSinkFor(Control.controlMode));
   if (Control.controlMode == kControlInstallation) StartInstallationLink();
   StartAttract();
+  ResetVisitCollector();
   gPass = 0;
   ForgetClockHitches();
   gRunningScene = -1;
@@ -81,6 +83,7 @@ void Restart() {
   PlayerCentre = CentrePoint{};
   if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) scene->Start();
   Control.restartRequested = 0;
+  NoteVisitScene(Control.sceneId);
   if (Control.sceneId == kSceneIntro && gRunningScene != -1 && gRunningScene != kSceneIntro) ++gReturnsToIntro;
   gRunningScene = Control.sceneId;
 }
@@ -146,6 +149,7 @@ int MainLoop() {
     SceneStep();
     if (Control.controlMode == kControlInstallation) EndInstallationPass();
     NoteStatusPass(FrameClock);
+    NoteVisitPass(FrameClock);
     bool goOn = gPlatform->EndPass(gPass);
     ++gPass;
     if (quitMessage || !goOn) break;
@@ -159,6 +163,8 @@ void Shutdown() {
     TraceLog("clock: %llu stalls and %llu steps back in this run; the scenes skipped %lld ms",
              static_cast<unsigned long long>(hitches.stalls), static_cast<unsigned long long>(hitches.stepsBack),
              static_cast<long long>(hitches.skippedMs));
+  // Before the scenes stop: a visit in progress is written with what it reached.
+  FinishVisitStats();
   for (int32_t id = 0; id < kSceneCount; ++id) SceneFor(id)->Stop();
   if (Control.controlMode == kControlInstallation) StopInstallationLink();
   AudioShutdown();
