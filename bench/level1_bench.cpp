@@ -18,6 +18,7 @@
 #include "gfxlib/image_files.h"
 #include "scenes/level1/level1.h"
 #include "scenes/level1/level1_files.h"
+#include "scenes/level1/level1_scope.h"
 #include "scenes/level1/level1_state.h"
 
 namespace {
@@ -202,6 +203,26 @@ void BM_Level1Render(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Level1Render);
+
+// The heaviest frame of the level: after the arm-off the scope replays a
+// full trail of 50,000 points (16,667 plotted, each with its two cues).
+// Arg 0: the whole drawing; 1: the scope alone.
+void BM_Level1Replay(benchmark::State& state) {
+  StartLevel(0);
+  for (int i = 0; i < kTrailCapacity; ++i) Level1.trail[i] = {(i * 37) % 2048, (i * 53) % 1500};
+  Level1.trailCount = kTrailCapacity;
+  Level1.armOff = 1;
+  for (auto _ : state) {
+    FrameClock += 10;
+    if (state.range(0) == 0)
+      Level1Render();
+    else
+      DrawScope();
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(state.range(0) == 0 ? "frame" : "scope");
+}
+BENCHMARK(BM_Level1Replay)->Arg(0)->Arg(1);
 
 void BM_Level1UpdateAndStep(benchmark::State& state) {
   StartLevel(0);

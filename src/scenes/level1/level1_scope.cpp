@@ -38,7 +38,7 @@ constexpr int32_t kMostLines = 111;
 
 // A trail point on the scope picture. The world reaches beyond the scope's
 // mapping (the level may be taller than 1500); such points sit on the edge.
-void ScopeCell(const TrailPoint& p, int32_t* px, int32_t* py) {
+inline void ScopeCell(const TrailPoint& p, int32_t* px, int32_t* py) {
   *px = std::clamp(p.x * (kScopeWidth - 1) / kScopeWorldWidth, 0, kScopeWidth - 1);
   *py = std::clamp(p.y * (kScopeHeight - 1) / kScopeWorldHeight, 0, kScopeHeight - 1);
 }
@@ -62,23 +62,32 @@ void Sweep(uint32_t* scope) {
   }
 }
 
+// A full trail replays 16,667 points a frame. The walk's state stays in
+// locals, since every cue may reach any memory for all the compiler knows,
+// and the step along the trail wraps by a subtraction, not a division.
 void Replay(uint32_t* scope) {
   Level1State& s = Level1;
+  const TrailPoint* trail = s.trail;
+  const int32_t count = s.trailCount;
+  const int32_t scroll = s.trailPos / 2;
+  int32_t flip = s.flipIndex;
   int32_t index = 0;
-  for (int32_t n = s.trailCount; n > 0; n -= 3) {
-    const TrailPoint& p = s.trail[index];
+  for (int32_t n = count; n > 0; n -= 3) {
+    const TrailPoint p = trail[index];
     SendPointX(p);
     SendPointY(p);
     int32_t px = 0, py = 0;
     ScopeCell(p, &px, &py);
-    int32_t row = (s.trailPos / 2 + py) % kScopeHeight;
-    if (FlipXTable[s.flipIndex] == 1) px = kScopeWidth - 1 - px;
-    if (FlipYTable[s.flipIndex] == 0) row = kScopeHeight - 1 - row;
+    int32_t row = (scroll + py) % kScopeHeight;
+    if (FlipXTable[flip] == 1) px = kScopeWidth - 1 - px;
+    if (FlipYTable[flip] == 0) row = kScopeHeight - 1 - row;
     const uint32_t q = static_cast<uint32_t>(NextRandom() % 128 + 128);
     scope[row * kScopeWidth + px] = (static_cast<uint32_t>(n % 256) << 16) | (q << 8) | q;
-    index = (index + 4) % s.trailCount;
-    s.flipIndex = (s.flipIndex + 1) % 64;
+    index += 4;
+    if (index >= count) index = count >= 4 ? index - count : index % count;
+    flip = (flip + 1) % 64;
   }
+  s.flipIndex = flip;
 }
 
 }  // namespace

@@ -171,6 +171,29 @@ TEST_F(ScopeTest, ReplayMirrorsByTheFlipTablesAndRollsTheRows) {
                                     {"oscisound_y", 0.0f}}));
 }
 
+// The replay steps four points along the trail a plot and wraps at its end,
+// landing on the first point when the step ends exactly there.
+TEST_F(ScopeTest, ReplayWrapsItsStepAtTheTrailsEnd) {
+  const struct {
+    int32_t count;
+    std::vector<int32_t> plotted;  // trail entries, in the order they are cued
+  } cases[] = {{1, {0}}, {4, {0, 0}}, {8, {0, 4, 0}}, {10, {0, 4, 8, 2}}, {12, {0, 4, 8, 0}}};
+  for (const auto& c : cases) {
+    std::vector<TrailPoint> points;
+    for (int32_t i = 0; i < c.count; ++i) points.push_back({i + 1, 0});
+    Fill(points);
+    Level1.armOff = 1;
+    Level1.trailPos = 0;
+    DrawScope();
+    std::vector<Cue> want;
+    for (int32_t i : c.plotted) {
+      want.push_back({"oscisound_x", static_cast<float>((i + 1) * 0.00048828125)});
+      want.push_back({"oscisound_y", 0.0f});
+    }
+    EXPECT_EQ(TakeCues(), want) << c.count << " points";
+  }
+}
+
 TEST_F(ScopeTest, InterferenceLinesPileUpOverTheScopeInGreen) {
   Level1.armOff = 1;
   for (int frame = 0; frame < 120; ++frame) DrawInterference();
