@@ -74,6 +74,22 @@ void BM_IntroFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IntroFrame)->Arg(0)->Arg(1);
 
+// The frame as the shell shows it: drawn and put on a surface of the screen's
+// size, each stretch of rows copied while it is still in the cache.
+void BM_IntroFrameShown(benchmark::State& state) {
+  Pictures();
+  IntroStart();
+  if (state.range(0) == 1) IntroUpdate(4000);
+  std::vector<uint32_t> surface(kScreenPixels, 1u);
+  for (auto _ : state) {
+    FrameClock += 10;
+    IntroRenderInto(reinterpret_cast<uint8_t*>(surface.data()), kScreenWidth * sizeof(uint32_t));
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(state.range(0) == 1 ? "running" : "fading in");
+}
+BENCHMARK(BM_IntroFrameShown)->Arg(0)->Arg(1);
+
 void BM_TitleAndTrails(benchmark::State& state) {
   Pictures();
   for (auto _ : state) {

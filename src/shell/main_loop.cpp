@@ -24,6 +24,11 @@
 #include "shell/visit_stats.h"
 
 namespace {
+// The start banner over the first seconds: its place and rows on the screen.
+constexpr int32_t kBannerX = 250;
+constexpr int32_t kBannerY = 288;
+constexpr int32_t kBannerRows = 25;
+
 const ShellPlatform* gPlatform = nullptr;
 void* gWindow = nullptr;
 uint64_t gPass = 0;
@@ -113,9 +118,20 @@ void PresentFrame(uint8_t* surface, int32_t pitch) {
     TimedUpdate(SceneTimeFor(difference, Options.rate));
     lastFrameTime = static_cast<int32_t>(FrameClock);
   }
-  if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) scene->Render();
-  if (Control.bannerShown != 0) BlitKeyed(250, 288, -1, 25, &Control.textImage, 0, 0, 0);
-  for (int row = 0; row < kScreenHeight; ++row)
+  const SceneEntryPoints* scene = SceneFor(Control.sceneId);
+  const bool drawnInto = scene != nullptr && scene->RenderInto != nullptr;
+  if (drawnInto)
+    scene->RenderInto(surface, pitch);
+  else if (scene != nullptr)
+    scene->Render();
+  int32_t first = 0, end = kScreenHeight;
+  if (Control.bannerShown != 0) {
+    BlitKeyed(kBannerX, kBannerY, -1, kBannerRows, &Control.textImage, 0, 0, 0);
+    if (drawnInto) first = kBannerY, end = kBannerY + kBannerRows;  // only the banner is not on the screen yet
+  } else if (drawnInto) {
+    return;
+  }
+  for (int row = first; row < end; ++row)
     std::memcpy(surface + static_cast<size_t>(row) * pitch, FrameBuffer + row * kScreenWidth,
                 kScreenWidth * sizeof(uint32_t));
 }

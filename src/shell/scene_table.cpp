@@ -17,7 +17,7 @@
 namespace {
 const SceneEntryPoints kScenes[] = {
     {"intro", kIntroFiles, std::size(kIntroFiles), IntroLoad, IntroStart, IntroStop, IntroUpdate, IntroRender,
-     IntroStep, IntroLogState, IntroAutoplay},
+     IntroStep, IntroLogState, IntroAutoplay, IntroRenderInto},
     {"level 1", kLevel1Files, std::size(kLevel1Files), Level1Load, Level1Start, Level1Stop, Level1Update, Level1Render,
      Level1Step, Level1LogState, Level1Autoplay},
     {"level 2", kLevel2Files, std::size(kLevel2Files), Level2Load, Level2Start, Level2Stop, Level2Update, Level2Render,

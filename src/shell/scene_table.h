@@ -25,6 +25,10 @@ struct SceneEntryPoints {
   // With --autoplay, called once a pass just before Step: steers the player as
   // a tracked visitor would, from the scene's own state; may be none.
   void (*Autoplay)();
+  // Render, with each row also copied to the presented surface (rows pitch
+  // bytes apart) while it is still in the cache; may be none: the shell
+  // copies the finished frame.
+  void (*RenderInto)(uint8_t* surface, int32_t pitch) = nullptr;
 };
 
 // The entry points of a scene, or none for an id outside 0..kSceneCount - 1.

@@ -353,6 +353,43 @@ TEST_F(MainLoopTest, AutopilotStepsJustBeforeTheSceneOnlyWhenAskedFor) {
   }
 }
 
+// A scene that puts its rows on the screen itself: the shell adds only what
+// it draws over the frame afterwards, the start banner.
+void DrawRowsInto(uint8_t* surface, int32_t pitch) {
+  Record("into0");
+  for (int i = 0; i < kScreenPixels; ++i) FrameBuffer[i] = static_cast<uint32_t>(i) * 2654435761u;
+  for (int row = 0; row < kScreenHeight; ++row)
+    std::memcpy(surface + static_cast<size_t>(row) * pitch, FrameBuffer + row * kScreenWidth, 3200);
+}
+
+TEST_F(MainLoopTest, AScenesOwnRowsOnTheScreenGetTheBannerOverThem) {
+  SceneEntryPoints scenes[kSceneCount];
+  std::copy(std::begin(kRecordingScenes), std::end(kRecordingScenes), scenes);
+  scenes[0].RenderInto = DrawRowsInto;
+  SetSceneTable(scenes);
+  std::vector<uint32_t> text(300 * 40, 0x00ABCDEFu);
+  Control.textImage = Image{};
+  Control.textImage.format = kImageWords;
+  Control.textImage.width = 300;
+  Control.textImage.height = 40;
+  Control.textImage.pixels = reinterpret_cast<uint8_t*>(text.data());
+  for (int32_t banner : {0, 1}) {
+    Control.sceneId = kSceneIntro;
+    Control.bannerShown = banner;
+    std::vector<uint8_t> surface(4096 * 600, 0x77);
+    gCalls.clear();
+    lastFrameTime = -1;
+    PresentFrame(surface.data(), 4096);
+    EXPECT_EQ(gCalls, std::vector<std::string>{"into0"});
+    EXPECT_EQ(FrameBuffer[300 * 800 + 400] == 0x00ABCDEFu, banner == 1);
+    for (int row = 0; row < kScreenHeight; ++row)
+      ASSERT_EQ(std::memcmp(surface.data() + row * 4096, FrameBuffer + row * kScreenWidth, 3200), 0)
+          << "row " << row << ", banner " << banner;
+    EXPECT_EQ(surface[3200], 0x77);
+  }
+  Control.textImage = Image{};
+}
+
 TEST_F(MainLoopTest, BannerRunsOutAfterItsTimeWhateverTheScene) {
   Control.sceneId = kSceneIntro;
   Control.bannerShown = 1;

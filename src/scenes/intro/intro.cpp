@@ -1,5 +1,6 @@
 #include "scenes/intro/intro.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -137,6 +138,56 @@ void StepPulse(int32_t a) {
 
 int32_t PinchAmplitude() { return Intro.pulseTime < 500 ? Intro.pulseTime >> 2 : (1000 - Intro.pulseTime) >> 2; }
 
+constexpr bool BandsCoverTheScreen() {
+  int32_t next = 0;
+  for (const WarpBand& band : kColourBands) {
+    if (band.firstRow != next || band.lastRow < band.firstRow) return false;
+    next = band.lastRow + 1;
+  }
+  return next == kScreenHeight;
+}
+static_assert(BandsCoverTheScreen(), "every row is drawn by exactly one colour band");
+
+// What a pass draws, settled before its rows are drawn.
+struct IntroPass {
+  bool fading = false;
+  int32_t level = 0;
+  bool revealing = false;
+  HiddenColours hidden;
+  int32_t amplitude = 0;
+  StarPlots stars;
+  uint8_t* surface = nullptr;
+  int32_t pitch = 0;
+};
+
+// Rows are finished a stretch at a time while they are still in the cache:
+// every effect of the pass, the stars, then the copy to the screen.
+constexpr int32_t kStretchRows = 32;
+
+void DrawPassRows(const IntroPass& pass, int32_t first, int32_t end) {
+  const WarpBand& pinch = WarpBandTable[Intro.warpBand];
+  for (int k = 0; k < kIntroBands; ++k) {
+    const int32_t bandEnd = std::min(end, kColourBands[k].lastRow + 1);
+    for (int32_t top = std::max(first, kColourBands[k].firstRow); top < bandEnd; top += kStretchRows) {
+      const int32_t bottom = std::min(top + kStretchRows, bandEnd);
+      if (pass.fading) CopyStartPictureRows(top, bottom);
+      TitleAndTrailsRows(top, bottom);
+      BandBlend(Intro.bandPhase[k], top, bottom - 1);
+      if (pass.fading) {
+        if (pass.revealing) MaskRevealRows(pass.level, pass.hidden, top, bottom);
+      } else {
+        DrawScrollStripRows(Intro.scrollPos, top, bottom);
+        WarpRows(pass.amplitude, pinch.firstRow, pinch.lastRow, Intro.warpBand == 0, top, bottom, true);
+      }
+      PaintStarRows(pass.stars, top, bottom);
+      if (pass.surface == nullptr) continue;
+      for (int32_t y = top; y < bottom; ++y)
+        std::memcpy(pass.surface + static_cast<size_t>(y) * pass.pitch, FrameBuffer + y * kScreenWidth,
+                    kScreenWidth * sizeof(uint32_t));
+    }
+  }
+}
+
 }  // namespace
 
 void IntroResetScene() {
@@ -192,27 +243,22 @@ void IntroUpdate(int32_t a) {
         WrapInto(int64_t{Intro.scrollPos} + TakeSteps(a, kScrollDivisor, &Intro.scrollCarry), kScrollPeriod);
 }
 
-void IntroRender() {
-  if (Intro.fadeLeft != 0) CopyStartPicture();
-  TitleAndTrails();
-  for (int k = 0; k < kIntroBands; ++k)
-    BandBlend(Intro.bandPhase[k], kColourBands[k].firstRow, kColourBands[k].lastRow);
-  if (Intro.fadeLeft != 0) {
-    int32_t level = (kIntroFadeTime - Intro.fadeLeft) * 255 / kIntroFadeTime;
-    if (level < 0) level = 0;
-    if (level > 255) level = 255;
-    SetMasterVolume(level * 100 / 255);
-    MaskReveal(level);
-  } else {
-    DrawScrollStrip(Intro.scrollPos);
-    const WarpBand& band = WarpBandTable[Intro.warpBand];
-    // The pinch reads each row of its band from the row as it was: those
-    // rows alone are kept, not the whole frame.
-    std::memcpy(SnapshotBuffer + band.firstRow * kScreenWidth, FrameBuffer + band.firstRow * kScreenWidth,
-                static_cast<size_t>(band.lastRow - band.firstRow + 1) * kScreenWidth * sizeof(uint32_t));
-    Warp(PinchAmplitude(), band.firstRow, band.lastRow, Intro.warpBand == 0);
+void IntroRender() { IntroRenderInto(nullptr, 0); }
+
+void IntroRenderInto(uint8_t* surface, int32_t pitch) {
+  IntroPass pass;
+  pass.fading = Intro.fadeLeft != 0;
+  if (pass.fading) {
+    pass.level = std::clamp((kIntroFadeTime - Intro.fadeLeft) * 255 / kIntroFadeTime, 0, 255);
+    SetMasterVolume(pass.level * 100 / 255);
+    pass.revealing = RevealColours(pass.level, &pass.hidden);
   }
-  DrawStars();
+  pass.amplitude = PinchAmplitude();
+  // The stars' flight draws random numbers: done before any row is drawn.
+  PlaceStars(&pass.stars);
+  pass.surface = surface;
+  pass.pitch = pitch;
+  DrawPassRows(pass, 0, kScreenHeight);
 }
 
 void IntroStep() {

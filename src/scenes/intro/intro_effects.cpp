@@ -43,17 +43,21 @@ const uint32_t kNoTitle[kScreenWidth] = {};
 
 }  // namespace
 
-void CopyStartPicture() {
+void CopyStartPicture() { CopyStartPictureRows(0, kScreenHeight); }
+
+void CopyStartPictureRows(int32_t first, int32_t end) {
   const Image& picture = IntroImages.startPicture;
   ScreenCover cover = WordCover(picture);
-  for (int32_t y = 0; y < cover.rows; ++y)
+  for (int32_t y = std::max(first, 0); y < std::min(end, cover.rows); ++y)
     std::memcpy(FrameRow(y), PictureRow(picture, y), cover.columns * sizeof(uint32_t));
 }
 
-void TitleAndTrails() {
+void TitleAndTrails() { TitleAndTrailsRows(0, kScreenHeight); }
+
+void TitleAndTrailsRows(int32_t first, int32_t end) {
   const Image& picture = IntroImages.introPicture;
   ScreenCover cover = WordCover(picture);
-  for (int32_t y = 0; y < kScreenHeight; ++y) {
+  for (int32_t y = std::max(first, 0); y < std::min(end, kScreenHeight); ++y) {
     const int32_t columns = y < cover.rows ? cover.columns : 0;
     if (columns > 0) TrailRow(FrameRow(y), PictureRow(picture, y), columns);
     TrailRow(FrameRow(y) + columns, kNoTitle, kScreenWidth - columns);
@@ -89,51 +93,73 @@ void BandBlend(int32_t phase, int32_t firstRow, int32_t lastRow) {
 }
 
 void MaskReveal(int32_t level) {
+  HiddenColours hidden;
+  if (RevealColours(level, &hidden)) MaskRevealRows(level, hidden, 0, kScreenHeight);
+}
+
+bool RevealColours(int32_t level, HiddenColours* hidden) {
   const Image& mask = IntroImages.revealMask;
-  if (ColourTable == nullptr || mask.pixels == nullptr || mask.format != kImageBytes || mask.width <= 0) return;
+  if (ColourTable == nullptr || mask.pixels == nullptr || mask.format != kImageBytes || mask.width <= 0) return false;
   const uint8_t* hide = ColourRow(0);
   const uint32_t l = static_cast<uint32_t>(level) & 0xFF;
   // The three chained look-ups depend on a pixel's R alone: worked out once
   // for each R instead of once for each hidden pixel.
-  HiddenColours hidden;
-  hidden.oneColour = true;
+  hidden->oneColour = true;
   for (uint32_t red = 0; red < 256; ++red) {
     uint32_t b = hide[red | l];
     uint32_t g = hide[b | l];
     uint32_t r = hide[g | l];
-    hidden.byRed[red] = Channels(r, g, b);
-    hidden.oneColour = hidden.oneColour && hidden.byRed[red] == hidden.byRed[0];
+    hidden->byRed[red] = Channels(r, g, b);
+    hidden->oneColour = hidden->oneColour && hidden->byRed[red] == hidden->byRed[0];
   }
+  return true;
+}
+
+void MaskRevealRows(int32_t level, const HiddenColours& hidden, int32_t first, int32_t end) {
+  const Image& mask = IntroImages.revealMask;
+  const uint32_t l = static_cast<uint32_t>(level) & 0xFF;
   int32_t rows = std::min(mask.height, kScreenHeight);
   int32_t columns = std::min(mask.width, kScreenWidth);
-  for (int32_t y = 0; y < rows; ++y)
+  for (int32_t y = std::max(first, 0); y < std::min(end, rows); ++y)
     RevealRow(FrameRow(y), mask.pixels + static_cast<size_t>(y) * mask.width, columns, l, hidden);
 }
 
-void DrawScrollStrip(int32_t scrollPos) {
+void DrawScrollStrip(int32_t scrollPos) { DrawScrollStripRows(scrollPos, 0, kScreenHeight); }
+
+void DrawScrollStripRows(int32_t scrollPos, int32_t first, int32_t end) {
   const Image& strip = IntroImages.scrollStrip;
   if (!HasWordPixels(strip)) return;
   int32_t w = std::min(strip.width, kScrollPeriod);
-  int32_t h = std::min(strip.height, kScrollHeight);
-  BlitCopy(-scrollPos, kScrollRow, w, h, &strip, 0, 0);
-  BlitCopy(kScrollPeriod - scrollPos, kScrollRow, w, h, &strip, 0, 0);
+  const int32_t top = std::max(first, kScrollRow);
+  const int32_t bottom = std::min(end, kScrollRow + std::min(strip.height, kScrollHeight));
+  if (top >= bottom) return;
+  BlitCopy(-scrollPos, top, w, bottom - top, &strip, 0, top - kScrollRow);
+  BlitCopy(kScrollPeriod - scrollPos, top, w, bottom - top, &strip, 0, top - kScrollRow);
 }
 
 void Warp(int32_t amplitude, int32_t firstRow, int32_t lastRow, bool firstBand) {
+  WarpRows(amplitude, firstRow, lastRow, firstBand, 0, kScreenHeight, false);
+}
+
+void WarpRows(int32_t amplitude, int32_t firstRow, int32_t lastRow, bool firstBand, int32_t first, int32_t end,
+              bool keepRows) {
   if (amplitude < 0) return;
   if (firstBand) amplitude /= 16;  // the top band pinches only gently
   int32_t mid = firstRow + (lastRow - firstRow) / 2;
   if (mid <= 0) return;
   int32_t half = amplitude / 2;
-  int32_t top = std::max(firstRow, 0);
-  int32_t bottom = std::min(lastRow, kScreenHeight - 1);
+  int32_t top = std::max({firstRow, first, 0});
+  int32_t bottom = std::min({lastRow, end - 1, kScreenHeight - 1});
   for (int32_t i = top; i <= bottom; ++i) {
     double angle = (600 - i) * std::numbers::pi / (amplitude + 1);
     int32_t l = SaturatingTrunc(std::sin(angle) * half);
     int32_t m = half - std::abs(l) + (amplitude * (600 - i)) / 800;
     m = std::clamp(m, 0, 800);
     int32_t s = i < mid ? (m * (i - firstRow)) / mid : (m * (lastRow - i)) / mid;
-    if (s != 0) RowWarp(i, s);  // unpinched, a row reads itself back
+    if (s == 0) continue;  // unpinched, a row reads itself back
+    // The pinch reads its row as it was: only the rows it pinches are kept.
+    if (keepRows) std::memcpy(SnapshotBuffer + i * kScreenWidth, FrameRow(i), kScreenWidth * sizeof(uint32_t));
+    RowWarp(i, s);
   }
 }
 

@@ -347,4 +347,74 @@ TEST_F(IntroEffectsTest, TheFadeInStartsEachFrameFromTheStartPicture) {
   EXPECT_EQ(FrameBuffer[123], 0u);  // row 0 of the table is zero: still hidden
 }
 
+// A pass is drawn a stretch of rows at a time and copied to the screen as it
+// goes; it must give what the effects give one after the other over the whole
+// frame, on the screen as in the frame, for the fade-in and every kind of pinch.
+TEST_F(IntroEffectsTest, APassDrawnAStretchAtATimeIsTheEffectsOneAfterAnother) {
+  auto noise = [](uint32_t i) { return (i + 3) * 2654435761u ^ ((i * 40503u) >> 9); };
+  TestPicture title = TestPicture::Words(800, 600, 0), start = TestPicture::Words(800, 600, 0);
+  TestPicture colours = TestPicture::Words(800, 600, 0), strip = TestPicture::Words(1802, 20, 0);
+  TestPicture mask = TestPicture::Bytes(800, 600, 0);
+  for (size_t i = 0; i < title.words.size(); ++i) {
+    title.words[i] = i % 5 == 0 ? noise(uint32_t(i)) & 0xFFFFFF : 0;  // mostly black: the trails show
+    start.words[i] = noise(uint32_t(i) + 1);
+    colours.words[i] = noise(uint32_t(i) + 2) & 0x7F7F7F;
+    mask.bytes[i] = static_cast<uint8_t>(noise(uint32_t(i) + 3) >> 24);
+  }
+  for (size_t i = 0; i < strip.words.size(); ++i) strip.words[i] = noise(uint32_t(i) + 4) & 0xFFFFFF;
+  IntroImages.introPicture = title.image;
+  IntroImages.startPicture = start.image;
+  IntroImages.starColours = colours.image;
+  IntroImages.scrollStrip = strip.image;
+  IntroImages.revealMask = mask.image;
+  CheckColourTableRounding();
+  constexpr WarpBand kColourBands[] = {{0, 181},   {182, 241}, {242, 303}, {304, 359},
+                                       {360, 419}, {420, 456}, {457, 516}, {517, 599}};
+  const struct {
+    int32_t fadeLeft, warpBand, pulseTime;
+  } cases[] = {{2500, 0, 0}, {0, 0, 450}, {0, 1, 300}, {0, 8, 700}};
+  IntroStart();
+  for (const auto& c : cases) {
+    Intro.fadeLeft = c.fadeLeft;
+    Intro.warpBand = c.warpBand;
+    Intro.pulseTime = c.pulseTime;
+    Intro.scrollPos = 977;
+    const int32_t phases[kIntroBands] = {37, 150, 300, 0, 383, 128, 99, 255};
+    std::copy(std::begin(phases), std::end(phases), Intro.bandPhase);
+    FrameClock += 40;
+    for (int i = 0; i < kScreenPixels; ++i) FrameBuffer[i] = noise(static_cast<uint32_t>(i) + FrameClock);
+    const IntroState before = Intro;
+    const uint32_t seed = RandomState();
+    const std::vector<uint32_t> frame(FrameBuffer, FrameBuffer + kScreenPixels);
+
+    if (c.fadeLeft != 0) CopyStartPicture();
+    TitleAndTrails();
+    for (int k = 0; k < kIntroBands; ++k) BandBlend(phases[k], kColourBands[k].firstRow, kColourBands[k].lastRow);
+    if (c.fadeLeft != 0) {
+      MaskReveal((kIntroFadeTime - c.fadeLeft) * 255 / kIntroFadeTime);
+    } else {
+      DrawScrollStrip(977);
+      std::memcpy(SnapshotBuffer, FrameBuffer, kScreenPixels * sizeof(uint32_t));
+      const int32_t amplitude = c.pulseTime < 500 ? c.pulseTime >> 2 : (1000 - c.pulseTime) >> 2;
+      const WarpBand& band = WarpBandTable[c.warpBand];
+      Warp(amplitude, band.firstRow, band.lastRow, c.warpBand == 0);
+    }
+    DrawStars();
+    const std::vector<uint32_t> want(FrameBuffer, FrameBuffer + kScreenPixels);
+    const uint32_t seedAfter = RandomState();
+
+    Intro = before;
+    SeedRandom(seed);
+    std::copy(frame.begin(), frame.end(), FrameBuffer);
+    std::vector<uint8_t> surface(4096 * 600, 0x77);
+    IntroRenderInto(surface.data(), 4096);
+    SCOPED_TRACE(testing::Message() << "fadeLeft " << c.fadeLeft << ", pinch band " << c.warpBand);
+    ASSERT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer));
+    EXPECT_EQ(RandomState(), seedAfter);
+    for (int row = 0; row < kScreenHeight; ++row)
+      ASSERT_EQ(std::memcmp(surface.data() + row * 4096, FrameBuffer + row * kScreenWidth, 3200), 0) << "row " << row;
+    EXPECT_EQ(surface[3200], 0x77);
+  }
+}
+
 }  // namespace
