@@ -3,6 +3,7 @@
 namespace {
 bool gPending = false;
 uint32_t gKey = 0;
+bool gHandsLate = false;
 }  // namespace
 
 void AutopilotPressKey(uint32_t keyCode) {
@@ -16,3 +17,7 @@ bool TakeAutopilotKey(uint32_t* keyCode) {
   *keyCode = gKey;
   return true;
 }
+
+void SetAutopilotHandsLate(bool late) { gHandsLate = late; }
+
+bool AutopilotHandsLate() { return gHandsLate; }

@@ -9,3 +9,9 @@
 void AutopilotPressKey(uint32_t keyCode);
 // The key an autopilot asked for in this pass, once; false when none.
 bool TakeAutopilotKey(uint32_t* keyCode);
+
+// The shell says so when a person's late hands stand between the autopilots
+// and the game (the sloppy player): an autopilot that steers by feel then
+// steers gently, as a person who knows he reacts late would.
+void SetAutopilotHandsLate(bool late);
+bool AutopilotHandsLate();

@@ -6,6 +6,7 @@
 #include "core/control_block.h"
 #include "core/trace.h"
 #include "shell/control_input.h"
+#include "shell/keyboard_hand.h"
 #include "shell/shell_options.h"
 #include "shell/sloppy_player.h"
 
@@ -51,6 +52,7 @@ void VisitorInput() {
   gAttract.idleSince = FrameClock;
   if (!gAttract.autopilot) return;
   gAttract.autopilot = false;
+  if (Options.autoplayStyle == kAutoplayKeys) ReleaseKeyboardHand();
   // The autopilot's last position would keep steering a keyboard player who
   // has not pressed an arrow yet; the visitor starts from the centre.
   PlayerPosition = PlayerPoint{};
@@ -63,6 +65,8 @@ void StartAttract() {
   gAttract = AttractState{};
   gAttract.autopilot = Options.autoplay;
   if (Options.autoplayStyle == kAutoplaySloppy) StartSloppyPlayer(static_cast<uint32_t>(Options.seed));
+  SetAutopilotHandsLate(Options.autoplayStyle == kAutoplaySloppy);
+  StartKeyboardHand();
 }
 
 bool AutopilotActive() { return gAttract.autopilot; }
@@ -101,7 +105,13 @@ void AttractStep(void (*autoplay)()) {
     TraceLog("attract: %d s without a visitor, the autopilot plays", Options.attractAfter);
   }
   if (!gAttract.autopilot || autoplay == nullptr) return;
+  const PlayerPoint keys = PlayerPosition;  // where the key timers put it
   autoplay();
+  if (Options.autoplayStyle == kAutoplayKeys) {
+    const PlayerPoint wanted = PlayerPosition;
+    PlayerPosition = keys;
+    KeyboardHandPass(FrameClock, wanted, PlayerCentre);
+  }
   if (Options.autoplayStyle == kAutoplaySloppy) {
     // A new scene, or the autopilot back after a visitor: what it wanted
     // before means nothing to the hands now.

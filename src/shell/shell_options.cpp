@@ -77,7 +77,8 @@ void RegisterShellSettings() {
        "joystick move or moving tracker position hands the game to the player"},
       {"autoplay-style", SettingType::kChoice, &Options.autoplayStyle, "STYLE",
        "how the autopilot plays: 'steady' as the route needs; 'sloppy' like a person, reacting 100 to 300 ms late, "
-       "letting go early or late, pausing now and then and at times stepping the wrong way (seeded by --seed)",
+       "letting go early or late, pausing now and then and at times stepping the wrong way (seeded by --seed); "
+       "'keys' with the arrow keys, choosing them every 150 ms (keyboard control)",
        0, 0, kAutoplayStyleNames},
       {"attract-after", SettingType::kInteger, &Options.attractAfter, "S",
        "after S seconds without a visitor's input the autopilot takes over again (0: never)", 0, 86400},

@@ -8,10 +8,11 @@
 
 #include "core/control_block.h"
 
-// How the autopilot plays: as the route needs, or like a person (late, early,
-// past the mark, pausing, now and then the wrong way).
-enum AutoplayStyle : int32_t { kAutoplaySteady = 0, kAutoplaySloppy = 1, kAutoplayStyleCount = 2 };
-inline constexpr const char* kAutoplayStyleNames[] = {"steady", "sloppy", nullptr};
+// How the autopilot plays: as the route needs; like a person (late, early,
+// past the mark, pausing, now and then the wrong way); or with the arrow keys,
+// looking every 150 ms.
+enum AutoplayStyle : int32_t { kAutoplaySteady = 0, kAutoplaySloppy = 1, kAutoplayKeys = 2, kAutoplayStyleCount = 3 };
+inline constexpr const char* kAutoplayStyleNames[] = {"steady", "sloppy", "keys", nullptr};
 
 struct ShellOptions {
   int32_t controlMode = kControlKeyboard;  // ControlMode in force from the start

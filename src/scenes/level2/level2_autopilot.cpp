@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/autopilot_keys.h"
 #include "core/control_block.h"
 #include "core/numeric.h"
 #include "scenes/level2/level2.h"
@@ -19,6 +20,17 @@ constexpr float kMinChaseThrust = 8.0f;
 constexpr float kHomeThrust = 24.0f;
 // How far a piece must be inside the screen before the ship goes for it.
 constexpr float kScreenMargin = 10.0f;
+
+// How hard it steers. Hands that come a reaction late swing the ship past
+// every heading they aim for when they turn as hard as the steady ones, so
+// they turn gently, thrust only with the nose well on the mark, and less.
+struct Touch {
+  float turnGain, maxTurn, aimWindow, thrustDivisor, thrustShare;
+};
+constexpr Touch kSteadyTouch = {4.0f, 1.2f, 0.6f, 4.0f, 1.0f};
+constexpr Touch kLateTouch = {0.5f, 0.6f, 0.3f, 8.0f, 1.0f};
+// A reaction and a half of a piece's drift, in its own units (0.1 ms).
+constexpr float kLateLead = 30.0f;
 
 float WrapPi(float a) {
   a = std::fmod(a, kTwoPi);
@@ -75,10 +87,12 @@ void FlyTowards(float x, float y, float maxThrust, float minThrust, float stopDi
     StandFor(0.0f, 0.0f);
     return;
   }
+  const Touch& touch = AutopilotHandsLate() ? kLateTouch : kSteadyTouch;
   const float error = WrapPi(std::atan2(dx, -dy) - Level2.heading);
-  const float turn = std::clamp(error * 4.0f, -1.2f, 1.2f);
+  const float turn = std::clamp(error * touch.turnGain, -touch.maxTurn, touch.maxTurn);
   float thrust = 0.0f;
-  if (std::fabs(error) < 0.6f) thrust = std::clamp(distance / 4.0f, minThrust, maxThrust);
+  if (std::fabs(error) < touch.aimWindow)
+    thrust = std::clamp(distance / touch.thrustDivisor, minThrust, std::max(minThrust, maxThrust * touch.thrustShare));
   StandFor(turn, thrust);
 }
 
@@ -108,6 +122,7 @@ void Level2Autoplay() {
   const GatePiece& piece = Level2.pieces[target];
   // Aim where the piece will be by the time the ship gets there.
   const float distance = DistanceToShip(piece.x, piece.y);
-  const float lead = distance / (kChaseThrust * 0.05f) * 0.1f;
+  // Late hands: where it will be a reaction later, too.
+  const float lead = distance / (kChaseThrust * 0.05f) * 0.1f + (AutopilotHandsLate() ? kLateLead : 0.0f);
   FlyTowards(piece.x + piece.vx * lead, piece.y + piece.vy * lead, kChaseThrust, kMinChaseThrust, 0.0f);
 }
