@@ -29,9 +29,6 @@ class HeldPort {
   int32_t port_ = 0;
 };
 
-// A port that was free a moment ago.
-int32_t FreePort() { return HeldPort().port(); }
-
 TEST(LinkSettingsCheck, RefusesWhatTheLinkCannotWorkWith) {
   HeldPort taken;
   ASSERT_NE(taken.port(), 0);
@@ -70,7 +67,7 @@ TEST(LinkSettingsCheck, RefusesWhatTheLinkCannotWorkWith) {
   };
   for (const Case& c : cases) {
     OscOptions options;
-    options.listenPort = FreePort();
+    options.listenPort = HeldPort().port();
     c.change(&options, taken.port());
     std::string error;
     int32_t result = CheckLinkSettings(options, &error);
@@ -86,7 +83,7 @@ TEST(LinkSettingsCheck, RefusesWhatTheLinkCannotWorkWith) {
 
 TEST(LinkSettingsCheck, LeavesThePortFreeForTheListener) {
   OscOptions options;
-  options.listenPort = FreePort();
+  options.listenPort = HeldPort().port();
   std::string error;
   ASSERT_EQ(CheckLinkSettings(options, &error), 0) << error;
   ASSERT_EQ(CheckLinkSettings(options, &error), 0) << "the check kept the port: " << error;

@@ -265,7 +265,7 @@ void RecordAttributes(SoundId id, int32_t frequency, int32_t volume, int32_t pan
   gSoundCalls.push_back({false, id, volume, pan});
 }
 void RecordStop(SoundId id) { gSoundCalls.push_back({false, id, -1, 0}); }
-const LocalSoundCalls kRecorder = {RecordPlay, RecordAttributes, RecordStop};
+const LocalSoundCalls kBankRecorder = {RecordPlay, RecordAttributes, RecordStop};
 
 SoundCall Play(SoundId id, int32_t volume) { return {true, id, volume, 0}; }
 SoundCall Volume(SoundId id, int32_t volume) { return {false, id, volume, 0}; }
@@ -277,7 +277,7 @@ class HomeSoundsTest : public CuesTest {
   void SetUp() override {
     CuesTest::SetUp();
     gSoundCalls.clear();
-    SetLocalSoundCalls(&kRecorder);
+    SetLocalSoundCalls(&kBankRecorder);
     SetCueSink(&LocalCueSink());
   }
   void TearDown() override {
