@@ -29,13 +29,16 @@ template <int Id>
 void FakeLogState(std::string* line) {
   *line += gFields[Id];
 }
-void Nothing() {}
+void DoesNothing() {}
 void NoUpdate(int32_t) {}
 
 const SceneEntryPoints kFakeScenes[kSceneCount] = {
-    {"intro", nullptr, 0, Nothing, Nothing, Nothing, NoUpdate, Nothing, Nothing, FakeLogState<0>, nullptr},
-    {"level 1", nullptr, 0, Nothing, Nothing, Nothing, NoUpdate, Nothing, Nothing, FakeLogState<1>, nullptr},
-    {"level 2", nullptr, 0, Nothing, Nothing, Nothing, NoUpdate, Nothing, Nothing, FakeLogState<2>, nullptr},
+    {"intro", nullptr, 0, DoesNothing, DoesNothing, DoesNothing, NoUpdate, DoesNothing, DoesNothing, FakeLogState<0>,
+     nullptr},
+    {"level 1", nullptr, 0, DoesNothing, DoesNothing, DoesNothing, NoUpdate, DoesNothing, DoesNothing, FakeLogState<1>,
+     nullptr},
+    {"level 2", nullptr, 0, DoesNothing, DoesNothing, DoesNothing, NoUpdate, DoesNothing, DoesNothing, FakeLogState<2>,
+     nullptr},
 };
 
 std::vector<std::string> LinesOf(const fs::path& path) {
