@@ -17,6 +17,7 @@
 #include "shell/control_input.h"
 #include "shell/cue_route.h"
 #include "shell/pass_clock.h"
+#include "shell/scene_change_log.h"
 #include "shell/scene_table.h"
 #include "shell/shell_files.h"
 #include "shell/shell_options.h"
@@ -74,6 +75,7 @@ void ResetControlBlock() {
   if (Control.controlMode == kControlInstallation) StartInstallationLink();
   StartAttract();
   ResetVisitCollector();
+  ResetSceneChangeLog();
   gPass = 0;
   ForgetClockHitches();
   gRunningScene = -1;
@@ -88,6 +90,8 @@ void Restart() {
   PlayerCentre = CentrePoint{};
   if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) scene->Start();
   Control.restartRequested = 0;
+  if (Control.sceneId != gRunningScene)
+    if (const SceneEntryPoints* scene = SceneFor(Control.sceneId)) LogSceneChange(scene->name, FrameClock);
   NoteVisitScene(Control.sceneId);
   if (Control.sceneId == kSceneIntro && gRunningScene != -1 && gRunningScene != kSceneIntro) ++gReturnsToIntro;
   gRunningScene = Control.sceneId;
@@ -166,6 +170,7 @@ int MainLoop() {
     if (Control.controlMode == kControlInstallation) EndInstallationPass();
     NoteStatusPass(FrameClock);
     NoteVisitPass(FrameClock);
+    TickSceneChangeLog(FrameClock);
     bool goOn = gPlatform->EndPass(gPass);
     ++gPass;
     if (quitMessage || !goOn) break;
@@ -181,6 +186,7 @@ void Shutdown() {
              static_cast<long long>(hitches.skippedMs));
   // Before the scenes stop: a visit in progress is written with what it reached.
   FinishVisitStats();
+  FlushSceneChangeLog();
   for (int32_t id = 0; id < kSceneCount; ++id) SceneFor(id)->Stop();
   if (Control.controlMode == kControlInstallation) StopInstallationLink();
   AudioShutdown();

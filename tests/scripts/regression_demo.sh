@@ -13,7 +13,7 @@ fail() {
 [ -f "$demos/regression.demo" ] || { echo "no regression demo committed yet"; exit 0; }
 
 "$game" --headless --playdemo "$demos/regression.demo" --log-every 25 --log-state "$work/replay.jsonl" \
-  2>"$work/err.txt"
+  --stats "$work/visits.jsonl" 2>"$work/err.txt"
 rc=$?
 [ $rc -eq 0 ] || fail "the replay exited $rc: $(grep -v 'data file' "$work/err.txt" | head -3)"
 if ! cmp -s "$demos/regression.jsonl" "$work/replay.jsonl"; then
@@ -27,4 +27,14 @@ if ! cmp -s "$demos/regression.jsonl" "$work/replay.jsonl"; then
     head -20
   fail "the regression demo no longer replays as committed"
 fi
-echo "regression demo replays as committed ($(wc -l <"$work/replay.jsonl") state lines)"
+# The demo's visitor steps into level 1 the autopilot is playing, goes on to
+# level 2 by its key and leaves it to the autopilot, which builds the gate,
+# flies into it and ends the visit at the intro: one visit. Its wall times
+# are the replay's own; their shape is checked, the rest is the demo's.
+[ "$(wc -l <"$work/visits.jsonl")" -eq 1 ] || fail "the demo's visit is not one statistics line: $(cat "$work/visits.jsonl")"
+visit=$(cat "$work/visits.jsonl")
+time='"20[0-9][0-9]-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9][+-][0-9][0-9]:[0-5][0-9]"'
+[[ $visit =~ ^\{\"start\":$time,\"end\":$time,(.*)\}$ ]] || fail "the visit's times are not local times with a zone: $visit"
+[ "${BASH_REMATCH[1]}" = '"scenes":[1,2],"machines":["switch1"],"pieces":4,"hits":1,"rocket":false,"gate":true,"autopilot":true,"level1Ms":11990,"level2Ms":30470,"ended":"intro"' ] ||
+  fail "the demo's visit is not the one recorded: $visit"
+echo "regression demo replays as committed ($(wc -l <"$work/replay.jsonl") state lines), its visit as recorded"

@@ -21,27 +21,27 @@ namespace {
 namespace fs = std::filesystem;
 
 // What each fake scene's state line holds this pass.
-std::string gFields[kSceneCount];
+std::string gSceneFields[kSceneCount];
 int64_t gWallClock = 0;
 int64_t FakeWallClock() { return gWallClock; }
 
 template <int Id>
 void FakeLogState(std::string* line) {
-  *line += gFields[Id];
+  *line += gSceneFields[Id];
 }
-void DoesNothing() {}
-void NoUpdate(int32_t) {}
+void NoSceneCall() {}
+void NoSceneUpdate(int32_t) {}
 
 const SceneEntryPoints kFakeScenes[kSceneCount] = {
-    {"intro", nullptr, 0, DoesNothing, DoesNothing, DoesNothing, NoUpdate, DoesNothing, DoesNothing, FakeLogState<0>,
-     nullptr},
-    {"level 1", nullptr, 0, DoesNothing, DoesNothing, DoesNothing, NoUpdate, DoesNothing, DoesNothing, FakeLogState<1>,
-     nullptr},
-    {"level 2", nullptr, 0, DoesNothing, DoesNothing, DoesNothing, NoUpdate, DoesNothing, DoesNothing, FakeLogState<2>,
-     nullptr},
+    {"intro", nullptr, 0, NoSceneCall, NoSceneCall, NoSceneCall, NoSceneUpdate, NoSceneCall, NoSceneCall,
+     FakeLogState<0>, nullptr},
+    {"level 1", nullptr, 0, NoSceneCall, NoSceneCall, NoSceneCall, NoSceneUpdate, NoSceneCall, NoSceneCall,
+     FakeLogState<1>, nullptr},
+    {"level 2", nullptr, 0, NoSceneCall, NoSceneCall, NoSceneCall, NoSceneUpdate, NoSceneCall, NoSceneCall,
+     FakeLogState<2>, nullptr},
 };
 
-std::vector<std::string> LinesOf(const fs::path& path) {
+std::vector<std::string> VisitFileLines(const fs::path& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -62,7 +62,7 @@ class VisitStatsTest : public testing::Test {
     gWallClock = 1797624000;  // 2026-12-18 20:00:00
     SetVisitWallClock(FakeWallClock);
     SetSceneTable(kFakeScenes);
-    for (std::string& fields : gFields) fields.clear();
+    for (std::string& fields : gSceneFields) fields.clear();
     Options = ShellOptions{};
     Control = ControlBlock{};
     FrameClock = 5000;
@@ -127,32 +127,33 @@ TEST_F(VisitStatsTest, AVisitFromTheIntroBackToTheIntroIsOneLineOfWhatItReached)
   Scene(kSceneLevel1);
   Pass();
   EXPECT_TRUE(VisitInProgress());
-  gFields[1] = R"(,"elevator1Active":1,"switch1On":0,"keyTaken":0,"launchTimer":0)";
+  gSceneFields[1] = R"(,"elevator1Active":1,"switch1On":0,"keyTaken":0,"launchTimer":0)";
   Passes(10);
   // A machine used once stays used when it stops, and the level's own restart forgets nothing.
-  gFields[1] = R"(,"elevator1Active":0,"switch1On":1,"keyTaken":0,"launchTimer":0)";
+  gSceneFields[1] = R"(,"elevator1Active":0,"switch1On":1,"keyTaken":0,"launchTimer":0)";
   Scene(kSceneLevel1);
   Passes(10);
-  gFields[1] = R"(,"elevator1Active":0,"switch1On":0,"keyTaken":1,"launchTimer":5000)";
+  gSceneFields[1] = R"(,"elevator1Active":0,"switch1On":0,"keyTaken":1,"launchTimer":5000)";
   Pass();
   Scene(kSceneLevel2);
   // Every rising edge of the ship's hit is a rock; a hit shown over many passes is one.
   const char* hits[] = {"0", "1", "1", "1", "0", "1", "0"};
   for (const char* hit : hits) {
-    gFields[2] = std::string(R"(,"hit":)") + hit +
-                 R"(,"piece0Collected":1,"piece1Collected":0,"piece2Collected":1,"piece3Collected":0,"gateComplete":0)";
+    gSceneFields[2] =
+        std::string(R"(,"hit":)") + hit +
+        R"(,"piece0Collected":1,"piece1Collected":0,"piece2Collected":1,"piece3Collected":0,"gateComplete":0)";
     NoteVisitorKey();
     Pass(100);
   }
-  gFields[2] = R"(,"hit":0,"piece0Collected":1,"piece1Collected":1,"piece2Collected":1,"piece3Collected":1,)"
-               R"("gateComplete":1)";
+  gSceneFields[2] = R"(,"hit":0,"piece0Collected":1,"piece1Collected":1,"piece2Collected":1,"piece3Collected":1,)"
+                    R"("gateComplete":1)";
   RequestScene(kSceneIntro);  // the ship has flown into the gate
   Pass(100);
   Scene(kSceneIntro);
   Pass();
   EXPECT_FALSE(VisitInProgress());
 
-  const std::vector<std::string> lines = LinesOf(stats);
+  const std::vector<std::string> lines = VisitFileLines(stats);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0],
             "{\"start\":\"2026-12-18T20:00:04+00:00\",\"end\":\"2026-12-18T20:00:33+00:00\",\"scenes\":[1,2],"
@@ -192,7 +193,7 @@ TEST_F(VisitStatsTest, TheAutopilotAloneMakesNoVisitAndAVisitorWhoLeavesEndsOne)
   Passes(50);
   FinishVisitStats();  // the game is stopped
 
-  const std::vector<std::string> lines = LinesOf(stats);
+  const std::vector<std::string> lines = VisitFileLines(stats);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("\"scenes\":[1],"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("\"autopilot\":true,\"level1Ms\":10000,\"level2Ms\":0,\"ended\":\"idle\""), std::string::npos)
@@ -224,7 +225,7 @@ TEST_F(VisitStatsTest, AFileThatCannotBeWrittenIsSaidOnceAndTheGamePlaysOn) {
   Scene(kSceneLevel1);
   Pass();
   Scene(kSceneIntro);
-  EXPECT_EQ(LinesOf(folder / "visits.jsonl").size(), 1u);
+  EXPECT_EQ(VisitFileLines(folder / "visits.jsonl").size(), 1u);
 }
 
 TEST_F(VisitStatsTest, AFileMovedAwayByLogRotationIsMadeAnew) {
@@ -237,8 +238,8 @@ TEST_F(VisitStatsTest, AFileMovedAwayByLogRotationIsMadeAnew) {
     Scene(kSceneIntro);
     if (visit == 0) fs::rename(stats, root_ / "visits.jsonl.1");
   }
-  EXPECT_EQ(LinesOf(root_ / "visits.jsonl.1").size(), 1u);
-  EXPECT_EQ(LinesOf(stats).size(), 1u);
+  EXPECT_EQ(VisitFileLines(root_ / "visits.jsonl.1").size(), 1u);
+  EXPECT_EQ(VisitFileLines(stats).size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 //   mezrin-osc track HOST PORT [--typed] [--path FILE] [--rate HZ]
 //   mezrin-osc monitor PORT [--rates] [--seconds S] [--count N]
 //   mezrin-osc status HOST [PORT]
+//   mezrin-osc stats FILE [DAY]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,7 +24,10 @@ int Usage() {
       "         print every message received on PORT, typed and untyped, one line each, or with\n"
       "         --rates each address's messages per second, every second\n"
       "       mezrin-osc status HOST [PORT]\n"
-      "         ask the game on HOST (port 5133) for its status and print the answer\n",
+      "         ask the game on HOST (port 5133) for its status and print the answer\n"
+      "       mezrin-osc stats FILE [DAY]\n"
+      "         summarise the game's --stats FILE for DAY (YYYY-MM-DD, default today): visits per hour,\n"
+      "         completion of each level, median time in each; malformed lines are counted and skipped\n",
       stderr);
   return kUsage;
 }
@@ -46,6 +50,10 @@ int main(int argc, char** argv) {
     int port = 5133;
     if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && !Number(args[2], 1, 65535, &port))) return Usage();
     return AskStatus(args[1], port);
+  }
+  if (command == "stats") {
+    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && !IsDayText(args[2]))) return Usage();
+    return PrintVisitSummary(args[1], args.size() == 3 ? args[2] : LocalToday());
   }
   if (command == "monitor") {
     MonitorOptions options;

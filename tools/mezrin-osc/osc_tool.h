@@ -1,4 +1,4 @@
-// The three commands of mezrin-osc; each returns the exit code.
+// The commands of mezrin-osc; each returns the exit code.
 #pragma once
 
 #include <string>
@@ -34,3 +34,12 @@ struct TrackSink {
 // With a screenshot path, the window is also saved there (BMP) after its
 // first second, for the documentation.
 int RunTrackWindow(int rate, const std::string& screenshot, const TrackSink& sink);
+
+// A day's summary of the game's --stats file: visits per hour, how many
+// played and finished each level, the median time in each, and how many
+// lines were malformed (skipped). 66 when the file cannot be read.
+int PrintVisitSummary(const std::string& path, const std::string& day);
+// "YYYY-MM-DD" with a month and day that can be.
+bool IsDayText(const std::string& text);
+// The machine's local date, as the game writes it.
+std::string LocalToday();
