@@ -29,6 +29,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The run-time libraries the game and the data tool link, as dpkg-shlibdeps
-# finds them (SDL, mpg123, libjpeg, libpng, freetype, lame, the C++ runtime).
+# finds them (SDL, mpg123, libjpeg, libpng, freetype, lame, cpp-httplib for the
+# status page, the C++ runtime).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

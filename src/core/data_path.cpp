@@ -1,7 +1,7 @@
 #include "core/data_path.h"
 
 #include <cctype>
-#include <set>
+#include <map>
 
 #include "core/file_system.h"
 #include "core/settings.h"
@@ -12,7 +12,7 @@ namespace {
 std::string gDataSetting;
 std::string gDataDirectory;
 bool gPackMissing = false;
-std::set<std::string> gWarnedFiles;
+std::map<std::string, std::string> gWarnedFiles;  // path: the line told first
 
 #ifndef MEZRIN_INSTALLED_DATA
 #define MEZRIN_INSTALLED_DATA "../share/mezrin/data"
@@ -99,18 +99,24 @@ bool CheckDataDirectory() {
 void WarnUnreadableDataFile(const std::string& path) {
   // Without a pack every file is missing; the one line about the folder says it all.
   if (gPackMissing) return;
-  gWarnedFiles.insert(path);
   const char* what = KindOfPath(path) == PathKind::kNone ? "missing" : "unreadable";
+  gWarnedFiles.emplace(path, std::string("data file ") + what + ": " + path);
   WarnUser(path, "data file %s: %s", what, path.c_str());
 }
 
 void WarnBadDataFile(const std::string& path, const std::string& detail) {
   if (gPackMissing) return;
-  gWarnedFiles.insert(path);
+  gWarnedFiles.emplace(path, "data file " + path + ": " + detail);
   WarnUser(path, "data file %s: %s", path.c_str(), detail.c_str());
 }
 
 int32_t DataFileWarningCount() { return static_cast<int32_t>(gWarnedFiles.size()); }
+
+std::vector<std::string> DataFileWarnings() {
+  std::vector<std::string> lines;
+  for (const auto& [path, line] : gWarnedFiles) lines.push_back(line);
+  return lines;
+}
 
 void RegisterDataPathSettings() {
   static const Setting settings[] = {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 void SetDataDirectory(const std::string& directory);
 // The `--data` setting, else "data" next to the executable.
@@ -27,6 +28,8 @@ void WarnBadDataFile(const std::string& path, const std::string& detail);
 // How many data files have been warned about (each once) since the start:
 // a pack that plays but is not whole.
 int32_t DataFileWarningCount();
+// Those warnings as told, the first for each file, in the order of the paths.
+std::vector<std::string> DataFileWarnings();
 
 // Registers the `--data` setting.
 void RegisterDataPathSettings();

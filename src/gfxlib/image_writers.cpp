@@ -46,18 +46,27 @@ bool WriteTga(const std::string& path, const Image& image, TgaLayout layout) {
 
 namespace {
 
-// rows: height rows of width * channels bytes, top row first.
-bool WritePngRows(const std::string& path, const std::vector<uint8_t>& rows, int width, int height, bool grey) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+void AppendToFile(png_structp png, png_bytep data, png_size_t length) {
+  if (std::fwrite(data, 1, length, static_cast<FILE*>(png_get_io_ptr(png))) != length) png_error(png, "write");
+}
+
+void FlushNothing(png_structp) {}
+
+// rows: height rows of width * channels bytes, top row first; each piece of
+// the PNG goes to write with io.
+bool EncodePngRows(const std::vector<uint8_t>& rows, int width, int height, bool grey, png_rw_ptr write, void* io) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, io, write, FlushNothing);
   png_set_IHDR(png, info, width, height, 8, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -65,7 +74,14 @@ bool WritePngRows(const std::string& path, const std::vector<uint8_t>& rows, int
   for (int y = 0; y < height; ++y) png_write_row(png, rows.data() + y * stride);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return true;
+}
+
+bool WritePngRows(const std::string& path, const std::vector<uint8_t>& rows, int width, int height, bool grey) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool ok = EncodePngRows(rows, width, height, grey, AppendToFile, file);
+  return std::fclose(file) == 0 && ok;
 }
 
 std::vector<uint8_t> RgbRows(const uint32_t* words, size_t count) {
@@ -83,6 +99,14 @@ std::vector<uint8_t> RgbRows(const uint32_t* words, size_t count) {
 bool WritePng(const std::string& path, const uint32_t* words, int width, int height) {
   if (words == nullptr || width <= 0 || height <= 0) return false;
   return WritePngRows(path, RgbRows(words, static_cast<size_t>(width) * height), width, height, false);
+}
+
+std::vector<uint8_t> EncodePng(const uint32_t* words, int width, int height) {
+  std::vector<uint8_t> bytes;
+  if (words == nullptr || width <= 0 || height <= 0) return bytes;
+  if (!EncodePngRows(RgbRows(words, static_cast<size_t>(width) * height), width, height, false, AppendToBytes, &bytes))
+    bytes.clear();
+  return bytes;
 }
 
 bool WriteImagePng(const std::string& path, const Image& image) {

@@ -167,18 +167,30 @@ bool TrackerHeard() { return !gWatch.silent; }
 
 void SetLinkStatusReport(LinkStatusReport report) { gStatusReport = report; }
 
-std::string LinkStatusFields() {
-  const int32_t quiet = gReading.count == 0 ? -1 : static_cast<int32_t>((FrameClock - gWatch.heardAt) / 1000);
-  const BatchSendStats sound = SoundPeerLink().Stats();
+LinkStatus CurrentLinkStatus() {
+  LinkStatus status;
+  status.trackerQuietSeconds = gReading.count == 0 ? -1 : static_cast<int32_t>((FrameClock - gWatch.heardAt) / 1000);
+  status.trackerHeard = TrackerHeard();
   const PeerHealth& soundPeer = SoundPeerHealth();
   const PeerHealth& jets = AirJetPeerHealth();
+  status.soundDown = soundPeer.down;
+  status.soundRefused = soundPeer.refused;
+  status.airJetsDown = jets.down;
+  status.airJetsRefused = jets.refused;
+  status.cueFramesDropped = SoundPeerLink().Stats().framesDropped;
+  return status;
+}
+
+std::string LinkStatusFields() {
+  const LinkStatus status = CurrentLinkStatus();
   char text[256];
   std::snprintf(text, sizeof text,
                 "tracker=%d tracker_heard=%d sound_peer=%s sound_refused=%llu air_jets=%s air_jets_refused=%llu "
                 "cue_frames_dropped=%llu",
-                quiet, TrackerHeard() ? 1 : 0, soundPeer.down ? "down" : "up",
-                static_cast<unsigned long long>(soundPeer.refused), jets.down ? "down" : "up",
-                static_cast<unsigned long long>(jets.refused), static_cast<unsigned long long>(sound.framesDropped));
+                status.trackerQuietSeconds, status.trackerHeard ? 1 : 0, status.soundDown ? "down" : "up",
+                static_cast<unsigned long long>(status.soundRefused), status.airJetsDown ? "down" : "up",
+                static_cast<unsigned long long>(status.airJetsRefused),
+                static_cast<unsigned long long>(status.cueFramesDropped));
   return text;
 }
 

@@ -40,4 +40,15 @@ void SetLinkStatusReport(LinkStatusReport report);
 // The link's part of the answer: the tracker's silence in seconds (-1 never
 // heard), each peer up or down (refusing) with its refusals, and the sound
 // computer's dropped cue frames.
+struct LinkStatus {
+  int32_t trackerQuietSeconds = -1;
+  bool trackerHeard = true;
+  bool soundDown = false;
+  uint64_t soundRefused = 0;
+  bool airJetsDown = false;
+  uint64_t airJetsRefused = 0;
+  uint64_t cueFramesDropped = 0;
+};
+// Read without allocating: the status page takes it every pass.
+LinkStatus CurrentLinkStatus();
 std::string LinkStatusFields();

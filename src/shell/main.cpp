@@ -21,6 +21,7 @@
 #include "shell/demo_playback.h"
 #include "shell/ending_signals.h"
 #include "shell/headless_platform.h"
+#include "shell/http_status_server.h"
 #include "shell/input_recorder.h"
 #include "shell/main_loop.h"
 #include "shell/manual_page.h"
@@ -29,7 +30,9 @@
 #include "shell/sdl_keys.h"
 #include "shell/sdl_platform.h"
 #include "shell/shell_options.h"
+#include "shell/status_page_settings.h"
 #include "shell/status_report.h"
+#include "shell/status_snapshot.h"
 #include "shell/systemd_watchdog.h"
 #include "shell/visit_stats.h"
 
@@ -65,6 +68,7 @@ void RegisterAllSettings() {
   RegisterUserLogSettings();
   RegisterSceneKeyLockSettings();
   RegisterVisitStatsSettings();
+  RegisterStatusPageSettings();
 }
 }  // namespace
 
@@ -130,6 +134,11 @@ int main(int argc, char** argv) {
     TellUser("%s", error.c_str());
     return kUsageError;
   }
+  StatusPageAddress statusPage;
+  if (StatusPageWanted() && !StatusPageSetting(&statusPage, &error)) {
+    TellUser("%s", error.c_str());
+    return kUsageError;
+  }
   // The seed is fixed before anything runs, so that a recording can name it.
   FixSeed(&Options);
   bool ready = StartPassRecord(&error) && AudioOpenFile(&error) &&
@@ -140,6 +149,12 @@ int main(int argc, char** argv) {
   }
 
   SetLinkStatusReport(StatusReport);
+  // The show goes on without its status page: a port taken by another
+  // program is told, not a reason to leave the visitors a black screen.
+  if (StatusPageWanted()) {
+    StartStatusPublishing(MEZRIN_VERSION);
+    if (!StartStatusServer(statusPage, &error)) TellUser("%s; the game runs without it", error.c_str());
+  }
   int exitCode = 0;
   if (Options.headless) {
     SetShellPlatform(Supervised(HeadlessPlatform()));
@@ -160,6 +175,7 @@ int main(int argc, char** argv) {
     Displays().Clear();
     FinishSdlPlatform();
   }
+  StopStatusServer();
   TellSupervisorStopping();
   FinishInputRecording();
   bool filesWritten = FinishPassRecord() && !AudioFileFailed();

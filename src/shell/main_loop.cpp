@@ -17,11 +17,13 @@
 #include "shell/control_input.h"
 #include "shell/cue_route.h"
 #include "shell/pass_clock.h"
+#include "shell/pass_pacer.h"
 #include "shell/scene_change_log.h"
 #include "shell/scene_table.h"
 #include "shell/shell_files.h"
 #include "shell/shell_options.h"
 #include "shell/status_report.h"
+#include "shell/status_snapshot.h"
 #include "shell/visit_stats.h"
 
 namespace {
@@ -169,6 +171,7 @@ int MainLoop() {
     SceneStep();
     if (Control.controlMode == kControlInstallation) EndInstallationPass();
     NoteStatusPass(FrameClock);
+    PublishStatusPass(gPass, FrameClock);
     NoteVisitPass(FrameClock);
     TickSceneChangeLog(FrameClock);
     bool goOn = gPlatform->EndPass(gPass);
@@ -184,6 +187,8 @@ void Shutdown() {
     TraceLog("clock: %llu stalls and %llu steps back in this run; the scenes skipped %lld ms",
              static_cast<unsigned long long>(hitches.stalls), static_cast<unsigned long long>(hitches.stepsBack),
              static_cast<long long>(hitches.skippedMs));
+  if (const uint64_t missed = CountedMissedPasses(); missed > 0)
+    TraceLog("pacer: %llu passes missed in this run", static_cast<unsigned long long>(missed));
   // Before the scenes stop: a visit in progress is written with what it reached.
   FinishVisitStats();
   FlushSceneChangeLog();

@@ -1,5 +1,7 @@
 // Runs the main loop's passes at a fixed rate: it sleeps until the next pass
-// is due, and a pass that ran late is not made up.
+// is due, and a pass that ran late is not made up: the passes it ran over are
+// counted as missed, the figure a technician watches for a machine that
+// cannot keep up.
 #pragma once
 
 #include <chrono>
@@ -13,4 +15,9 @@ class PassPacer {
  private:
   std::chrono::steady_clock::duration period_;
   std::chrono::steady_clock::time_point due_;
+  bool first_ = true;  // the wait before the first pass spans the loading, not a pass
 };
+
+// Passes missed by every pacer of this run (a late pass that ran over k
+// whole periods missed k).
+uint64_t CountedMissedPasses();

@@ -32,11 +32,23 @@ void NoteStatusPass(uint32_t frameClock) {
   gPassesInSecond = 0;
 }
 
+StatusFigures CurrentStatusFigures() {
+  StatusFigures figures;
+  figures.scene = Control.sceneId;
+  figures.rate = gMeasuredRate;
+  figures.rateSet = Options.rate;
+  figures.link = CurrentLinkStatus();
+  figures.stalls = CountedClockHitches().stalls;
+  figures.packWarnings = DataFileWarningCount();
+  return figures;
+}
+
 std::string StatusReport() {
+  const StatusFigures figures = CurrentStatusFigures();
   char head[96];
-  std::snprintf(head, sizeof head, "scene=%d rate=%d rate_set=%d ", Control.sceneId, gMeasuredRate, Options.rate);
+  std::snprintf(head, sizeof head, "scene=%d rate=%d rate_set=%d ", figures.scene, figures.rate, figures.rateSet);
   char tail[96];
-  std::snprintf(tail, sizeof tail, " stalls=%llu pack_warnings=%d",
-                static_cast<unsigned long long>(CountedClockHitches().stalls), DataFileWarningCount());
+  std::snprintf(tail, sizeof tail, " stalls=%llu pack_warnings=%d", static_cast<unsigned long long>(figures.stalls),
+                figures.packWarnings);
   return head + LinkStatusFields() + tail;
 }

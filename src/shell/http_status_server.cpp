@@ -1,0 +1,62 @@
+#include "shell/http_status_server.h"
+
+#include <httplib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "shell/status_http_answer.h"
+
+namespace {
+
+// A technician's phone or two: a small pool, and connections that do not
+// linger, so a stuck client cannot hold the page for everyone else.
+constexpr size_t kServerThreads = 3;
+constexpr time_t kTimeoutSeconds = 3;
+// Nothing is ever uploaded to the page.
+constexpr size_t kLongestBody = 1024;
+
+std::unique_ptr<httplib::Server> gServer;
+std::thread gListening;
+
+httplib::Server::HandlerResponse Answer(const httplib::Request& request, httplib::Response& response) {
+  StatusHttpReply reply = AnswerStatusRequest(request.method, request.path);
+  response.status = reply.status;
+  for (const auto& [name, value] : reply.headers) response.set_header(name.c_str(), value);
+  response.set_content(std::move(reply.body), reply.contentType.c_str());
+  return httplib::Server::HandlerResponse::Handled;
+}
+
+}  // namespace
+
+bool StartStatusServer(const StatusPageAddress& where, std::string* error) {
+  auto server = std::make_unique<httplib::Server>();
+  server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  server->set_keep_alive_max_count(20);
+  server->set_keep_alive_timeout(kTimeoutSeconds);
+  server->set_read_timeout(kTimeoutSeconds, 0);
+  server->set_write_timeout(kTimeoutSeconds, 0);
+  server->set_payload_max_length(kLongestBody);
+  // Every request is answered here, before the library would look for a
+  // route or a folder to serve: nothing of the disk is ever reachable.
+  server->set_pre_routing_handler(Answer);
+  errno = 0;
+  if (!server->bind_to_port(where.address.c_str(), where.port)) {
+    const int reason = errno;
+    *error = "the status page cannot listen on " + where.address + ":" + std::to_string(where.port) +
+             (reason != 0 ? std::string(" (") + std::strerror(reason) + ")" : std::string());
+    return false;
+  }
+  gServer = std::move(server);
+  gListening = std::thread([] { gServer->listen_after_bind(); });
+  return true;
+}
+
+void StopStatusServer() {
+  if (!gServer) return;
+  gServer->stop();
+  if (gListening.joinable()) gListening.join();
+  gServer.reset();
+}

@@ -1,0 +1,53 @@
+#include "shell/status_http_answer.h"
+
+#include "gfxlib/image_writers.h"
+#include "shell/status_json.h"
+#include "shell/status_snapshot.h"
+
+namespace {
+
+// The page loads nothing from elsewhere, and no other site may frame it.
+constexpr const char* kPagePolicy =
+    "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src 'self'; "
+    "connect-src 'self'; frame-ancestors 'none'";
+
+StatusHttpReply Reply(int status, const char* contentType, std::string body) {
+  StatusHttpReply reply;
+  reply.status = status;
+  reply.contentType = contentType;
+  reply.body = std::move(body);
+  reply.headers.emplace_back("X-Content-Type-Options", "nosniff");
+  // Every answer is of this moment: a phone must not show an old one.
+  reply.headers.emplace_back("Cache-Control", "no-store");
+  return reply;
+}
+
+StatusHttpReply Screenshot() {
+  std::vector<uint32_t> words;
+  if (!TakeStatusFrame(&words)) return Reply(503, "text/plain; charset=utf-8", "no frame shown yet\n");
+  std::vector<uint8_t> png = EncodePng(words.data(), kStatusFrameWidth, kStatusFrameHeight);
+  if (png.empty()) return Reply(500, "text/plain; charset=utf-8", "the frame could not be encoded\n");
+  return Reply(200, "image/png", std::string(png.begin(), png.end()));
+}
+
+}  // namespace
+
+StatusHttpReply AnswerStatusRequest(const std::string& method, const std::string& path) {
+  if (method != "GET" && method != "HEAD") {
+    StatusHttpReply reply = Reply(405, "text/plain; charset=utf-8", "the status page is read-only\n");
+    reply.headers.emplace_back("Allow", "GET, HEAD");
+    return reply;
+  }
+  if (path == "/") {
+    StatusHttpReply reply = Reply(200, "text/html; charset=utf-8", StatusPageHtml());
+    reply.headers.emplace_back("Content-Security-Policy", kPagePolicy);
+    return reply;
+  }
+  if (path == "/status.json") {
+    std::vector<std::string> warnings;
+    const StatusSnapshot snapshot = TakeStatusSnapshot(&warnings);
+    return Reply(200, "application/json", StatusJson(snapshot, warnings, std::chrono::steady_clock::now()) + "\n");
+  }
+  if (path == "/screenshot.png") return Screenshot();
+  return Reply(404, "text/plain; charset=utf-8", "not found\n");
+}

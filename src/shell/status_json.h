@@ -1,0 +1,17 @@
+// The status page's figures as JSON (/status.json): the status answer's
+// name=value pairs under the same names, and what the page draws besides
+// (the tracker's trail, the pass rate's last ten minutes, the pack's
+// warnings, the version and uptime).
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "shell/status_snapshot.h"
+
+std::string StatusJson(const StatusSnapshot& snapshot, const std::vector<std::string>& warnings,
+                       std::chrono::steady_clock::time_point now);
+
+// text as a JSON string, quotes included; bytes below 0x20 escaped, others as they are.
+std::string JsonString(const std::string& text);
