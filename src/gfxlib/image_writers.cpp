@@ -59,7 +59,9 @@ void FlushNothing(png_structp) {}
 
 // rows: height rows of width * channels bytes, top row first; each piece of
 // the PNG goes to write with io.
-bool EncodePngRows(const std::vector<uint8_t>& rows, int width, int height, bool grey, png_rw_ptr write, void* io) {
+// level: zlib's, -1 its default.
+bool EncodePngRows(const std::vector<uint8_t>& rows, int width, int height, bool grey, png_rw_ptr write, void* io,
+                   int level = -1) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
@@ -67,6 +69,7 @@ bool EncodePngRows(const std::vector<uint8_t>& rows, int width, int height, bool
     return false;
   }
   png_set_write_fn(png, io, write, FlushNothing);
+  if (level >= 0) png_set_compression_level(png, level);
   png_set_IHDR(png, info, width, height, 8, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -104,7 +107,9 @@ bool WritePng(const std::string& path, const uint32_t* words, int width, int hei
 std::vector<uint8_t> EncodePng(const uint32_t* words, int width, int height) {
   std::vector<uint8_t> bytes;
   if (words == nullptr || width <= 0 || height <= 0) return bytes;
-  if (!EncodePngRows(RgbRows(words, static_cast<size_t>(width) * height), width, height, false, AppendToBytes, &bytes))
+  // Fast rather than small: a page asks for it while the game plays.
+  if (!EncodePngRows(RgbRows(words, static_cast<size_t>(width) * height), width, height, false, AppendToBytes, &bytes,
+                     1))
     bytes.clear();
   return bytes;
 }

@@ -16,7 +16,8 @@ bool WriteTga(const std::string& path, const Image& image, TgaLayout layout);
 
 // words: width * height 0x00RRGGBB values, top row first. true on success.
 bool WritePng(const std::string& path, const uint32_t* words, int width, int height);
-// The same PNG in memory (for the status page's screenshot); empty on failure.
+// The same PNG in memory, quickly compressed (for the status page's
+// screenshot); empty on failure.
 std::vector<uint8_t> EncodePng(const uint32_t* words, int width, int height);
 // A one-byte image becomes a grey PNG, a 32-bit one a colour PNG.
 bool WriteImagePng(const std::string& path, const Image& image);

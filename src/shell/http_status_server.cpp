@@ -1,6 +1,9 @@
 #include "shell/http_status_server.h"
 
 #include <httplib.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +18,7 @@ namespace {
 // linger, so a stuck client cannot hold the page for everyone else.
 constexpr size_t kServerThreads = 3;
 constexpr time_t kTimeoutSeconds = 3;
+constexpr int kServerNice = 10;
 // Nothing is ever uploaded to the page.
 constexpr size_t kLongestBody = 1024;
 
@@ -39,6 +43,8 @@ bool StartStatusServer(const StatusPageAddress& where, std::string* error) {
   server->set_read_timeout(kTimeoutSeconds, 0);
   server->set_write_timeout(kTimeoutSeconds, 0);
   server->set_payload_max_length(kLongestBody);
+  // A small answer goes out at once rather than after the client's delayed acknowledgement.
+  server->set_tcp_nodelay(true);
   // Every request is answered here, before the library would look for a
   // route or a folder to serve: nothing of the disk is ever reachable.
   server->set_pre_routing_handler(Answer);
@@ -50,7 +56,12 @@ bool StartStatusServer(const StatusPageAddress& where, std::string* error) {
     return false;
   }
   gServer = std::move(server);
-  gListening = std::thread([] { gServer->listen_after_bind(); });
+  gListening = std::thread([] {
+    // The page waits for the game, never the other way round: this thread
+    // and the pool it starts (which inherits it) run at a lower priority.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kServerNice);
+    gServer->listen_after_bind();
+  });
   return true;
 }
 

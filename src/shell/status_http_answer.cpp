@@ -1,5 +1,7 @@
 #include "shell/status_http_answer.h"
 
+#include <mutex>
+
 #include "gfxlib/image_writers.h"
 #include "shell/status_json.h"
 #include "shell/status_snapshot.h"
@@ -22,12 +24,23 @@ StatusHttpReply Reply(int status, const char* contentType, std::string body) {
   return reply;
 }
 
+// The frame changes once a second: it is encoded once, however many phones ask.
+std::mutex gPngMutex;
+uint64_t gPngSerial = 0;
+std::string gPng;
+
 StatusHttpReply Screenshot() {
-  std::vector<uint32_t> words;
-  if (!TakeStatusFrame(&words)) return Reply(503, "text/plain; charset=utf-8", "no frame shown yet\n");
-  std::vector<uint8_t> png = EncodePng(words.data(), kStatusFrameWidth, kStatusFrameHeight);
-  if (png.empty()) return Reply(500, "text/plain; charset=utf-8", "the frame could not be encoded\n");
-  return Reply(200, "image/png", std::string(png.begin(), png.end()));
+  std::lock_guard<std::mutex> lock(gPngMutex);
+  if (gPngSerial == 0 || StatusFrameSerial() != gPngSerial) {
+    std::vector<uint32_t> words;
+    uint64_t serial = 0;
+    if (!TakeStatusFrame(&words, &serial)) return Reply(503, "text/plain; charset=utf-8", "no frame shown yet\n");
+    std::vector<uint8_t> png = EncodePng(words.data(), kStatusFrameWidth, kStatusFrameHeight);
+    if (png.empty()) return Reply(500, "text/plain; charset=utf-8", "the frame could not be encoded\n");
+    gPng.assign(png.begin(), png.end());
+    gPngSerial = serial;
+  }
+  return Reply(200, "image/png", gPng);
 }
 
 }  // namespace

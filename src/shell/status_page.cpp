@@ -28,6 +28,7 @@ td { padding:4px 0; border-bottom:1px solid var(--line); }
 td:last-child { text-align:right; font-variant-numeric:tabular-nums; }
 img { width:100%; display:block; border-radius:6px; background:#000; aspect-ratio:4/3; }
 ul { margin:0; padding-left:18px; }
+.axis { display:flex; justify-content:space-between; font-size:12px; border-top:1px solid var(--line); margin-bottom:6px; }
 #stale { display:none; background:var(--bad); color:#fff; padding:8px 16px; font-weight:600; }
 </style>
 </head>
@@ -40,6 +41,7 @@ ul { margin:0; padding-left:18px; }
 <svg id="field" viewBox="-4 -4 264 264"></svg><div class="dim" id="fieldNote"></div></section>
 <section><h2>Pass rate, last 10 minutes</h2><div><span class="big" id="rate">&ndash;</span> <span class="dim" id="rateSet"></span></div>
 <svg id="rates" viewBox="0 0 600 120" preserveAspectRatio="none" style="height:120px"></svg>
+<div class="dim axis"><span>10 min ago</span><span>now</span></div>
 <div class="dim" id="missed"></div></section>
 <section><h2>Peers</h2><table id="peers"></table></section>
 <section><h2>What the visitors see</h2><img id="shot" alt="the last frame shown"></section>

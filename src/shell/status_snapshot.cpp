@@ -7,6 +7,8 @@
 #include "osc/installation_link.h"
 #include "shell/pass_pacer.h"
 
+static_assert(2 * kStatusFrameWidth == kScreenWidth && 2 * kStatusFrameHeight == kScreenHeight);
+
 namespace {
 
 const char* gVersion = nullptr;
@@ -34,7 +36,7 @@ std::vector<std::string> gSharedWarnings;
 
 std::mutex gFrameMutex;
 std::vector<uint32_t> gFrame;
-bool gFrameReady = false;
+uint64_t gFrameSerial = 0;
 
 void StartPublisher(uint32_t frameClock) {
   gPublisher.started = true;
@@ -46,7 +48,6 @@ void StartPublisher(uint32_t frameClock) {
 }
 
 void NoteSeconds(uint32_t frameClock) {
-  ++gPublisher.passesInSecond;
   // A stall of several seconds leaves that many empty seconds on the plot.
   for (int32_t i = 0; i < kStatusRateSeconds && frameClock - gPublisher.secondStart >= 1000; ++i) {
     const uint64_t missed = CountedMissedPasses();
@@ -59,6 +60,7 @@ void NoteSeconds(uint32_t frameClock) {
     gPublisher.secondStart += 1000;
   }
   if (frameClock - gPublisher.secondStart >= 1000) gPublisher.secondStart = frameClock;
+  ++gPublisher.passesInSecond;
 }
 
 void NotePosition(uint32_t frameClock) {
@@ -82,7 +84,7 @@ void PublishFrame(uint32_t frameClock) {
   std::unique_lock<std::mutex> lock(gFrameMutex, std::try_to_lock);
   if (!lock.owns_lock()) return;  // a page is copying it: the next pass tries again
   HalveFrame(FrameBuffer, gFrame.data());
-  gFrameReady = true;
+  ++gFrameSerial;
   gPublisher.frameTaken = true;
   gPublisher.frameAt = frameClock;
 }
@@ -95,7 +97,7 @@ void StartStatusPublishing(const char* version) {
   gLive = StatusSnapshot{};
   std::lock_guard<std::mutex> lock(gFrameMutex);
   gFrame.assign(static_cast<size_t>(kStatusFrameWidth) * kStatusFrameHeight, 0);
-  gFrameReady = false;
+  gFrameSerial = 0;
 }
 
 bool StatusPublishing() { return gVersion != nullptr; }
@@ -137,11 +139,17 @@ StatusSnapshot TakeStatusSnapshot(std::vector<std::string>* warnings) {
   return gShared;
 }
 
-bool TakeStatusFrame(std::vector<uint32_t>* words) {
+bool TakeStatusFrame(std::vector<uint32_t>* words, uint64_t* serial) {
   std::lock_guard<std::mutex> lock(gFrameMutex);
-  if (!gFrameReady) return false;
+  if (gFrameSerial == 0) return false;
   *words = gFrame;
+  *serial = gFrameSerial;
   return true;
+}
+
+uint64_t StatusFrameSerial() {
+  std::lock_guard<std::mutex> lock(gFrameMutex);
+  return gFrameSerial;
 }
 
 void HalveFrame(const uint32_t* frame, uint32_t* half) {

@@ -76,8 +76,11 @@ void PublishStatusPass(uint64_t pass, uint32_t frameClock);
 // data files' warnings.
 StatusSnapshot TakeStatusSnapshot(std::vector<std::string>* warnings);
 // The last frame taken, kStatusFrameWidth x kStatusFrameHeight words
-// 0x00RRGGBB; false before the first.
-bool TakeStatusFrame(std::vector<uint32_t>* words);
+// 0x00RRGGBB, and its number (1 for the first); false before the first.
+bool TakeStatusFrame(std::vector<uint32_t>* words, uint64_t* serial);
+// The number of the last frame taken, 0 before the first: a page that has
+// this one already need not copy it again.
+uint64_t StatusFrameSerial();
 
 // The frame buffer halved each way, each pixel the mean of its four.
 void HalveFrame(const uint32_t* frame, uint32_t* half);
