@@ -5,7 +5,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -24,6 +26,7 @@ constexpr size_t kLongestBody = 1024;
 
 std::unique_ptr<httplib::Server> gServer;
 std::thread gListening;
+std::atomic<bool> gListenEnded{false};
 
 httplib::Server::HandlerResponse Answer(const httplib::Request& request, httplib::Response& response) {
   StatusHttpReply reply = AnswerStatusRequest(request.method, request.path);
@@ -56,17 +59,23 @@ bool StartStatusServer(const StatusPageAddress& where, std::string* error) {
     return false;
   }
   gServer = std::move(server);
+  gListenEnded = false;
   gListening = std::thread([] {
     // The page waits for the game, never the other way round: this thread
     // and the pool it starts (which inherits it) run at a lower priority.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kServerNice);
     gServer->listen_after_bind();
+    gListenEnded = true;
   });
   return true;
 }
 
 void StopStatusServer() {
   if (!gServer) return;
+  // A stop before the listener has begun would be lost and leave it listening
+  // for ever: a run of a few passes can end that soon.
+  for (int i = 0; i < 2000 && !gServer->is_running() && !gListenEnded; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   gServer->stop();
   if (gListening.joinable()) gListening.join();
   gServer.reset();

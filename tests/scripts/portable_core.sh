@@ -11,7 +11,7 @@ osc_platform=$(sed -n '/set(OSC_PLATFORM_SOURCES/,/)/p' "$src/osc/CMakeLists.txt
   sed 's#^#src/osc/#')
 platform() {  # true for a file allowed to reach the machine
   case $1 in
-    src/*/sdl_* | src/*/systemd_*) return 0 ;;
+    src/*/sdl_* | src/*/systemd_* | src/*/http_*) return 0 ;;
   esac
   for f in $osc_platform; do [ "$1" = "$f" ] && return 0; done
   return 1
