@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
     TellUser("%s", error.c_str());
     return kUsageError;
   }
+  // The status page shows today's visits even when no statistics file is kept.
+  if (StatusPageWanted()) KeepVisitFigures();
   StartVisitStats();
 
   if (!Options.timedemo.empty()) Options.headless = true;  // as fast as the machine goes

@@ -5,6 +5,7 @@
 #include "gfxlib/image_writers.h"
 #include "shell/status_json.h"
 #include "shell/status_snapshot.h"
+#include "shell/visit_stats.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ StatusHttpReply AnswerStatusRequest(const std::string& method, const std::string
   if (path == "/status.json") {
     std::vector<std::string> warnings;
     const StatusSnapshot snapshot = TakeStatusSnapshot(&warnings);
-    return Reply(200, "application/json", StatusJson(snapshot, warnings, std::chrono::steady_clock::now()) + "\n");
+    const DaySummary visits = TodaysVisitFigures();
+    return Reply(200, "application/json",
+                 StatusJson(snapshot, warnings, std::chrono::steady_clock::now(), &visits, VisitInProgress()) + "\n");
   }
   if (path == "/screenshot.png") return Screenshot();
   return Reply(404, "text/plain; charset=utf-8", "not found\n");

@@ -26,6 +26,19 @@ void AppendPoint(std::string* out, const StatusPoint& point) {
 
 const char* UpOrDown(bool down) { return down ? "\"down\"" : "\"up\""; }
 
+void AppendVisits(std::string* out, const DaySummary& d, bool open) {
+  *out += "{\"day\":" + JsonString(d.day);
+  Append(out, ",\"visits\":%d,\"in_progress\":%s,\"visits_per_hour\":[", d.visits, open ? "true" : "false");
+  for (int32_t hour = 0; hour < 24; ++hour) Append(out, "%s%d", hour > 0 ? "," : "", d.visitsPerHour[hour]);
+  Append(out, "],\"reached_level1\":%d,\"reached_level2\":%d,\"rockets\":%d,\"gates\":%d,\"autopilot\":%d,",
+         d.reachedLevel1, d.reachedLevel2, d.rockets, d.gates, d.autopilot);
+  Append(out, "\"level1_completed_percent\":%d,\"level2_completed_percent\":%d,", PercentOf(d.rockets, d.reachedLevel1),
+         PercentOf(d.gates, d.reachedLevel2));
+  Append(out, "\"median_level1_s\":%lld,\"median_level2_s\":%lld}",
+         static_cast<long long>(d.medianLevel1Ms < 0 ? -1 : d.medianLevel1Ms / 1000),
+         static_cast<long long>(d.medianLevel2Ms < 0 ? -1 : d.medianLevel2Ms / 1000));
+}
+
 }  // namespace
 
 std::string JsonString(const std::string& text) {
@@ -45,7 +58,7 @@ std::string JsonString(const std::string& text) {
 }
 
 std::string StatusJson(const StatusSnapshot& snapshot, const std::vector<std::string>& warnings,
-                       std::chrono::steady_clock::time_point now) {
+                       std::chrono::steady_clock::time_point now, const DaySummary* visits, bool visitOpen) {
   const StatusFigures& f = snapshot.figures;
   const LinkStatus& link = f.link;
   std::string out = "{";
@@ -87,6 +100,11 @@ std::string StatusJson(const StatusSnapshot& snapshot, const std::vector<std::st
   }
   out += "],\"warnings\":[";
   for (size_t i = 0; i < warnings.size(); ++i) out += (i > 0 ? "," : "") + JsonString(warnings[i]);
-  out += "]}";
+  out += "],\"stats\":";
+  if (visits != nullptr)
+    AppendVisits(&out, *visits, visitOpen);
+  else
+    out += "null";
+  out += "}";
   return out;
 }

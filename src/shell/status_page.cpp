@@ -109,28 +109,36 @@ function peers(d) {
       row("dropped cue frames", d.cue_frames_dropped, d.cue_frames_dropped > 0) +
       row("stalls", d.stalls, d.stalls > 0);
 }
-function bars(values, labels, max, unit) {
+function bars(values, labels, max, unit, mark) {
   const n = values.length, w = 600 / n;
   let g = "";
   values.forEach((v, i) => {
-    const h = max > 0 ? v / max * 90 : 0;
-    g += '<rect x="' + (i * w + 1) + '" y="' + (100 - h) + '" width="' + (w - 2) + '" height="' + h + '" rx="2" fill="#58a6ff"/>';
-    if (labels[i] !== "") g += '<text x="' + (i * w + w / 2) + '" y="116" fill="#8b98a5" font-size="13" text-anchor="middle">' + esc(labels[i]) + "</text>";
-    if (v > 0 && w > 40) g += '<text x="' + (i * w + w / 2) + '" y="' + (96 - h) + '" fill="#e6edf3" font-size="13" text-anchor="middle">' + v + unit + "</text>";
+    const h = max > 0 ? v / max * 80 : 0;
+    g += '<rect x="' + (i * w + 1) + '" y="' + (96 - h) + '" width="' + (w - 2) + '" height="' + Math.max(h, 1) +
+         '" rx="2" fill="' + (i === mark ? "#d29922" : "#58a6ff") + '"/>';
+    if (labels[i] !== "") g += '<text x="' + (i * w + w / 2) + '" y="116" fill="#8b98a5" font-size="' + (w > 40 ? 22 : 13) +
+         '" text-anchor="middle">' + esc(labels[i]) + "</text>";
+    if (v > 0 && w > 40) g += '<text x="' + (i * w + w / 2) + '" y="' + (90 - h) + '" fill="#e6edf3" font-size="22" text-anchor="middle">' + v + unit + "</text>";
   });
   return '<svg viewBox="0 0 600 120">' + g + "</svg>";
 }
 function stats(d) {
   const s = d.stats;
-  if (!s || !s.set) { $("stats").textContent = "no statistics (--stats not set)"; return; }
-  const hours = s.visits_per_hour || [], total = hours.reduce((a, b) => a + b, 0);
-  let html = '<div><span class="big">' + total + '</span> <span class="dim">visits today, by hour</span></div>' +
-      bars(hours, hours.map((v, i) => (i % 3 === 0 ? String(i) : "")), Math.max(...hours, 1), "");
-  const done = s.completion || [];
-  if (done.length) {
-    html += '<div class="dim">completed, of the visits that began it</div>' +
-        bars(done.map((c) => Math.round(c.percent)), done.map((c) => c.name), 100, "%");
-  }
+  if (!s) { $("stats").textContent = "no statistics (--stats not set)"; return; }
+  const hours = s.visits_per_hour, now = new Date().getHours();
+  let html = '<div><span class="big">' + s.visits + '</span> <span class="dim">visits ended today' +
+      (s.in_progress ? " \u00b7 one playing now" : "") + "</span></div>" +
+      bars(hours, hours.map((v, i) => (i % 3 === 0 ? String(i) : "")), Math.max(...hours, 1), "", now) +
+      '<div class="dim">by the hour they began (now in amber)</div>';
+  const pct = (p) => (p < 0 ? 0 : p);
+  const label = (name, p, n) => name + " " + (p < 0 ? "\u2013" : p + "%") + " of " + n;
+  html += '<div class="dim">completed, of the visits that reached the level</div>' +
+      bars([pct(s.level1_completed_percent), pct(s.level2_completed_percent)],
+           [label("rocket", s.level1_completed_percent, s.reached_level1), label("gate", s.level2_completed_percent, s.reached_level2)],
+           100, "%", -1);
+  const median = (t) => (t < 0 ? "\u2013" : span(t));
+  html += '<div class="dim">median time: level 1 ' + median(s.median_level1_s) + " \u00b7 level 2 " + median(s.median_level2_s) +
+      (s.autopilot ? " \u00b7 " + s.autopilot + " with the autopilot" : "") + "</div>";
   $("stats").innerHTML = html;
 }
 function show(d) {

@@ -3,8 +3,8 @@
 # installation mode, its two peers listening, fed by mezrin-osc track on
 # loopback (a calibration, a restart into level 1, a visitor walking loops);
 # headless Chromium loads the page at a phone's width and runs its script:
-# the scene, the tracker's dot and trail, the peers, the rate and the
-# statistics' place are drawn from /status.json, and /status.json agrees
+# the scene, the tracker's dot and trail, the peers, the rate and today's
+# visits (one playing: the tracker's restart began it) are drawn from /status.json, and /status.json agrees
 # with the status answer over OSC. The page's picture is kept in the scratch
 # folder, or in STATUS_PAGE_SCREENSHOT when that names a file (the one in
 # docs/screenshots/ is made so).
@@ -83,7 +83,7 @@ shot() {  # file, then Chromium's own arguments
   local file=$1
   shift
   timeout 60 "$browser" --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir="$work/chromium" \
-    --window-size=412,1600 --virtual-time-budget=3000 "$@" "http://127.0.0.1:$http/" >"$file" 2>>"$work/chromium.err"
+    --window-size=412,1880 --virtual-time-budget=3000 "$@" "http://127.0.0.1:$http/" >"$file" 2>>"$work/chromium.err"
 }
 shot "$work/page.html" --dump-dom || fail "chromium could not load the page: $(tail -3 "$work/chromium.err")"
 python3 - "$work/page.html" <<'PY' || fail "the page's script did not draw the figures (above)"
@@ -101,7 +101,8 @@ checks = [
     ("the trail", len(re.findall(r'stroke="#58a6ff" stroke-width="2.5"', dom)) >= 10),
     ("the rate", re.search(r"\d+ /s", text("rate")) is not None),
     ("the peers up", re.search(r'id="peers">.*?</table>', dom, re.S).group(0).count('class="good">up<') == 2),
-    ("the statistics' place", "no statistics (--stats not set)" in dom),
+    ("today's visits", re.search(r"\d+</span> <span class=\"dim\">visits ended today \u00b7 one playing now", dom) is not None),
+    ("the visits' hours", len(re.findall(r'<rect x="[0-9.]+" y="[0-9.]+" width="23"', dom)) == 24),
     ("the pack", "no warnings" in dom),
     ("the version", re.search(r"\d+\.\d+\.\d+", text("version")) is not None),
 ]

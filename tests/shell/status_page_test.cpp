@@ -214,6 +214,30 @@ TEST_F(StatusPageTest, JsonCarriesTheStatusAnswerPairs) {
             std::string::npos)
       << json;
   EXPECT_EQ(JsonString("a\\b\x01"), "\"a\\\\b\\u0001\"");
+  EXPECT_NE(json.find(",\"stats\":null}"), std::string::npos);
+}
+
+// Today's visits: by the hour, and the completion rates as whole per cent of
+// the visits that reached the level, -1 where nobody did.
+TEST_F(StatusPageTest, JsonCarriesTodaysVisits) {
+  PublishStatusPass(0, 0);
+  DaySummary day;
+  day.day = "2026-12-18";
+  day.visits = 7;
+  day.visitsPerHour[0] = 1;
+  day.visitsPerHour[14] = 4;
+  day.visitsPerHour[23] = 2;
+  day.reachedLevel1 = 6;
+  day.rockets = 4;
+  day.medianLevel1Ms = 95500;
+  std::vector<std::string> warnings;
+  const std::string json =
+      StatusJson(TakeStatusSnapshot(&warnings), warnings, std::chrono::steady_clock::now(), &day, true);
+  const char* expected =
+      ",\"stats\":{\"day\":\"2026-12-18\",\"visits\":7,\"in_progress\":true,\"visits_per_hour\":[1,0,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,4,0,0,0,0,0,0,0,0,2],\"reached_level1\":6,\"reached_level2\":0,\"rockets\":4,\"gates\":0,\"autopilot\":0,"
+      "\"level1_completed_percent\":66,\"level2_completed_percent\":-1,\"median_level1_s\":95,\"median_level2_s\":-1}}";
+  EXPECT_NE(json.find(expected), std::string::npos) << json;
 }
 
 TEST(StatusPageSettings, AddressIsADottedIPv4AddressAndAPort) {
