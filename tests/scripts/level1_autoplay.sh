@@ -2,11 +2,12 @@
 # Level 1 played through by its autopilot: headless from the level's start,
 # the rocket must take off for level 2 within a bounded number of passes
 # (the man moves per pass, so at any rate the level takes some 17,000), and
-# level 2 must end too. At 60, 100 and 144 passes a second with three seeds
-# each (the hook's knocks and the screens draw from the seed), and once at
-# every other rate of the table from 20 to 500, the range --rate allows. On
-# the sanitised build one short run only: the way up to the first lift and
-# its ride.
+# level 2 must end too. At 60 and 144 passes a second with three seeds each
+# (the hook's knocks and the screens draw from the seed; at 100, the default
+# rate, script.attract_loop holds six level 1s of three seeds to the same
+# bound), and once at every other rate of the table from 20 to 500, the range
+# --rate allows. On the sanitised build one short run only: the way up to the
+# first lift and its ride.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 
 # The first pass's clock of scene 2, or nothing.
@@ -56,7 +57,7 @@ run() {
 }
 
 status=0
-for rate in 60 100 144; do
+for rate in 60 144; do
   for seed in 1 2 3; do run "$rate" "$seed" || status=1; done
 done
 # The rest of the table, two at a time. The slowest and the fastest rate play
