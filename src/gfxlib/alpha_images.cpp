@@ -1,9 +1,12 @@
 #include "gfxlib/alpha_images.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
+#include "core/control_block.h"
 #include "core/numeric.h"
+#include "core/render_threads.h"
 #include "core/trace.h"
 #include "gfxlib/triangles.h"
 
@@ -20,6 +23,12 @@ void MergeAlpha(Image* image, const Image* alpha) {
   for (size_t n = 0; n < count; ++n) image->pixels[4 * n + 3] = fits ? alpha->pixels[n] : 0xFF;
 }
 
+namespace {
+// A rock's picture is drawn on one thread; the gate and its glow, many times
+// larger, in bands.
+constexpr int32_t kRotatedBandRows = 64;
+}  // namespace
+
 void DrawRotatedImage(int32_t x, int32_t y, float scale, float angle, const Image* image) {
   if (!HasWordPixels(*image)) return;
   const int32_t w = image->width, h = image->height;
@@ -35,8 +44,14 @@ void DrawRotatedImage(int32_t x, int32_t y, float scale, float angle, const Imag
   TriangleVertex topRight = corner(right, top, 1.0f, 0.0f);
   TriangleVertex bottomLeft = corner(left, bottom, 0.0f, 1.0f);
   TriangleVertex bottomRight = corner(right, bottom, 1.0f, 1.0f);
-  TexturedTriangle first{&topLeft, &topRight, &bottomLeft, image};
-  TexturedTriangle second{&bottomLeft, &topRight, &bottomRight, image};
-  DrawTexturedTriangle(&first, 1);
-  DrawTexturedTriangle(&second, 1);
+  const TexturedTriangle first{&topLeft, &topRight, &bottomLeft, image};
+  const TexturedTriangle second{&bottomLeft, &topRight, &bottomRight, image};
+  const int32_t firstY = std::max(std::min({topLeft.y, topRight.y, bottomLeft.y, bottomRight.y}), 0);
+  const int32_t endY = std::min(std::max({topLeft.y, topRight.y, bottomLeft.y, bottomRight.y}), kScreenHeight);
+  // A band draws both halves over its rows, in the same order as one thread
+  // would: where their edges share a pixel the second still comes last.
+  DrawInBands(firstY, endY, kRotatedBandRows, [&](int32_t firstRow, int32_t endRow) {
+    DrawTexturedTriangleRows(&first, 1, firstRow, endRow);
+    DrawTexturedTriangleRows(&second, 1, firstRow, endRow);
+  });
 }

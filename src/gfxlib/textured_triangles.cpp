@@ -159,6 +159,12 @@ struct SpanWalk {
 }  // namespace
 
 void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend) {
+  DrawTexturedTriangleRows(triangle, blend, 0, H);
+}
+
+void DrawTexturedTriangleRows(const TexturedTriangle* triangle, uint8_t blend, int32_t firstRow, int32_t endRow) {
+  firstRow = std::max(firstRow, 0);
+  endRow = std::min(endRow, H);
   const Image* texture = triangle->texture;
   if (texture == nullptr || !HasWordPixels(*texture) || (blend != 0 && ColourTable == nullptr)) return;
   Corner p0 = WorkingValues(*triangle->first, *texture);
@@ -178,11 +184,13 @@ void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend) {
     Advance(&longSide, g02, static_cast<double>(skipped));
     y += skipped;
   }
+  // The rows of the screen above the band are stepped through one by one as
+  // when the whole triangle is drawn: the sides then hold the same values.
   for (; y < p1.y; ++y) {
-    if (y >= H) return;
+    if (y >= endRow) return;
     Advance(&shortSide, g01);
     Advance(&longSide, g02);
-    Span(shortSide, longSide, y, blend, texture);
+    if (y >= firstRow) Span(shortSide, longSide, y, blend, texture);
   }
   if (p0.y == p1.y) {
     shortSide = Start(p1);
@@ -195,10 +203,10 @@ void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend) {
     y = 0;
   }
   for (; y < p2.y; ++y) {
-    if (y >= H) return;
+    if (y >= endRow) return;
     Advance(&shortSide, g12);
     Advance(&longSide, g02);
-    Span(shortSide, longSide, y, blend, texture);
+    if (y >= firstRow) Span(shortSide, longSide, y, blend, texture);
   }
 }
 

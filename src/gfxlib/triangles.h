@@ -36,5 +36,8 @@ void DrawTriangleShape(const TriangleShape* shape, int32_t pivotX, int32_t pivot
                        float angle);
 
 void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend);
+// Only the triangle's spans on screen rows firstRow .. endRow - 1, each with
+// the bytes the whole triangle gives it: bands of rows may be drawn at once.
+void DrawTexturedTriangleRows(const TexturedTriangle* triangle, uint8_t blend, int32_t firstRow, int32_t endRow);
 void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza, double izb,
                       int32_t rowStart, uint8_t blend, const Image* texture);

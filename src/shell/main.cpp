@@ -8,6 +8,7 @@
 #include "audio/sound_bank.h"
 #include "core/control_block.h"
 #include "core/data_path.h"
+#include "core/render_threads.h"
 #include "core/settings.h"
 #include "core/trace.h"
 #include "core/user_log.h"
@@ -63,6 +64,7 @@ void RegisterAllSettings() {
   RegisterShellSettings();
   RegisterDataPathSettings();
   RegisterDisplaySettings();
+  RegisterRenderThreadSettings();
   RegisterAudioSettings();
   RegisterOscSettings();
   RegisterUserLogSettings();
@@ -157,6 +159,7 @@ int main(int argc, char** argv) {
     StartStatusPublishing(MEZRIN_VERSION);
     if (!StartStatusServer(statusPage, &error)) TellUser("%s; the game runs without it", error.c_str());
   }
+  StartRenderThreads(RenderThreadSetting());
   int exitCode = 0;
   if (Options.headless) {
     SetShellPlatform(Supervised(HeadlessPlatform()));
@@ -178,6 +181,7 @@ int main(int argc, char** argv) {
     FinishSdlPlatform();
   }
   StopStatusServer();
+  StopRenderThreads();
   TellSupervisorStopping();
   FinishInputRecording();
   bool filesWritten = FinishPassRecord() && !AudioFileFailed();

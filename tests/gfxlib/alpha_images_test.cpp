@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/render_threads.h"
 #include "gfx_test_support.h"
 #include "support/test_picture.h"
 
@@ -58,9 +59,11 @@ TEST_F(AlphaImagesTest, TurnedPicturesAreDrawnOnlyFromWordPixels) {
   EXPECT_EQ(ScreenAt(400, 335), 0u);
 }
 
-// Turned pictures drawn with the rounded table's arithmetic give the bytes
-// of its rows, at every weight, size and clipping.
-TEST_F(AlphaImagesTest, TurnedPicturesGiveTheSameBytesWithTheRoundedTablesArithmetic) {
+// Turned pictures drawn with the rounded table's arithmetic, and in bands on
+// several render threads, give the bytes of the table's rows on one thread,
+// at every weight, size and clipping: unmagnified, magnified past the screen
+// (the fly-in's gate), mirrored, and cut at the screen's edges.
+TEST_F(AlphaImagesTest, TurnedPicturesGiveTheSameBytesWithTheRoundedTablesArithmeticAndOnAnyThreadCount) {
   TestPicture picture = TestPicture::Words(37, 23, 0);
   for (size_t n = 0; n < picture.words.size(); ++n) {
     uint32_t weight = (n % 5 == 0) ? 0 : (n % 7 == 0) ? 0xFE : static_cast<uint32_t>(n * 97 % 256);
@@ -72,19 +75,28 @@ TEST_F(AlphaImagesTest, TurnedPicturesGiveTheSameBytesWithTheRoundedTablesArithm
   struct Case {
     int x, y;
     float scale, angle;
-  } cases[] = {{400, 300, 1.0f, 0.0f}, {400, 300, 12.5f, 1.1f}, {5, 590, 3.0f, -0.7f}, {790, 10, -2.0f, 2.0f}};
+  } cases[] = {{400, 300, 1.0f, 0.0f}, {400, 300, 12.5f, 1.1f}, {400, 300, 30.0f, -2.6f}, {5, 590, 3.0f, -0.7f},
+               {790, 10, -2.0f, 2.0f}, {400, 300, 6.0f, 0.0f},  {300, 200, 7.3f, 1.5708f}};
   for (const Case& c : cases) {
     ColourTable = copy.data();
     ASSERT_FALSE(ColourTableIsRounded());
     std::copy(start.begin(), start.end(), FrameBuffer);
     DrawRotatedImage(c.x, c.y, c.scale, c.angle, &picture.image);
     std::copy(FrameBuffer, FrameBuffer + kScreenPixels, want.begin());
-    ColourTable = &table_[0];
-    CheckColourTableRounding();
-    ASSERT_TRUE(ColourTableIsRounded());
-    std::copy(start.begin(), start.end(), FrameBuffer);
-    DrawRotatedImage(c.x, c.y, c.scale, c.angle, &picture.image);
-    EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer)) << c.scale << " at " << c.x << "," << c.y;
+    for (bool rounded : {false, true}) {
+      ColourTable = rounded ? &table_[0] : copy.data();
+      if (rounded) CheckColourTableRounding();
+      ASSERT_EQ(ColourTableIsRounded(), rounded);
+      for (int32_t threads : {1, 2, 4}) {
+        ASSERT_EQ(StartRenderThreads(threads), threads);
+        std::copy(start.begin(), start.end(), FrameBuffer);
+        DrawRotatedImage(c.x, c.y, c.scale, c.angle, &picture.image);
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer))
+            << c.scale << " turned " << c.angle << " at " << c.x << "," << c.y << (rounded ? ", rounded" : ", rows")
+            << ", " << threads << " threads";
+      }
+      StopRenderThreads();
+    }
   }
 }
 

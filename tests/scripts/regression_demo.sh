@@ -12,21 +12,31 @@ fail() {
 }
 [ -f "$demos/regression.demo" ] || { echo "no regression demo committed yet"; exit 0; }
 
-"$game" --headless --playdemo "$demos/regression.demo" --log-every 25 --log-state "$work/replay.jsonl" \
-  --stats "$work/visits.jsonl" 2>"$work/err.txt"
-rc=$?
-[ $rc -eq 0 ] || fail "the replay exited $rc: $(grep -v 'data file' "$work/err.txt" | head -3)"
-if ! cmp -s "$demos/regression.jsonl" "$work/replay.jsonl"; then
-  line=$(cmp "$demos/regression.jsonl" "$work/replay.jsonl" 2>&1 | grep -o 'line [0-9]*' | cut -d' ' -f2)
-  [ -n "$line" ] || line=$(($(wc -l <"$work/replay.jsonl") + 1))
-  expected=$(sed -n "${line}p" "$demos/regression.jsonl")
-  actual=$(sed -n "${line}p" "$work/replay.jsonl")
-  echo "first difference at $(echo "$expected" | grep -o '"pass":[0-9]*'):"
-  # The fields that differ, one a line: key, committed value, replayed value.
-  diff <(echo "$expected" | tr -d '{}' | tr ',' '\n') <(echo "$actual" | tr -d '{}' | tr ',' '\n') | grep '^[<>]' |
-    head -20
-  fail "the regression demo no longer replays as committed"
-fi
+# The committed hashes were drawn on one thread; the replays draw the heavy
+# passes in bands on four threads and on two, and must give the same frames.
+# The sanitised build replays on four only: its replay is the suite's slowest.
+threads="4 2"
+grep -q 'fsanitize' "$build/CMakeCache.txt" 2>/dev/null && threads=4
+for n in $threads; do
+  "$game" --render-threads "$n" --headless --playdemo "$demos/regression.demo" --log-every 25 \
+    --log-state "$work/replay.jsonl" --stats "$work/visits-$n.jsonl" 2>"$work/err.txt"
+  rc=$?
+  [ $rc -eq 0 ] || fail "the replay on $n render threads exited $rc: $(grep -v 'data file' "$work/err.txt" | head -3)"
+  if ! cmp -s "$demos/regression.jsonl" "$work/replay.jsonl"; then
+    echo "on $n render threads:"
+    line=$(cmp "$demos/regression.jsonl" "$work/replay.jsonl" 2>&1 | grep -o 'line [0-9]*' | cut -d' ' -f2)
+    [ -n "$line" ] || line=$(($(wc -l <"$work/replay.jsonl") + 1))
+    expected=$(sed -n "${line}p" "$demos/regression.jsonl")
+    actual=$(sed -n "${line}p" "$work/replay.jsonl")
+    echo "first difference at $(echo "$expected" | grep -o '"pass":[0-9]*'):"
+    # The fields that differ, one a line: key, committed value, replayed value.
+    diff <(echo "$expected" | tr -d '{}' | tr ',' '\n') <(echo "$actual" | tr -d '{}' | tr ',' '\n') | grep '^[<>]' |
+      head -20
+    fail "the regression demo no longer replays as committed"
+  fi
+  echo "on $n render threads the replay's frames are the committed ones"
+done
+mv "$work/visits-4.jsonl" "$work/visits.jsonl"
 # The demo's visitor steps into level 1 the autopilot is playing, goes on to
 # level 2 by its key and leaves it to the autopilot, which builds the gate,
 # flies into it and ends the visit at the intro: one visit. Its wall times

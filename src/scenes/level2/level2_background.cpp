@@ -12,6 +12,7 @@
 
 #include "core/control_block.h"
 #include "core/numeric.h"
+#include "core/render_threads.h"
 #include "core/trace.h"
 #include "gfxlib/colour_table.h"
 #include "gfxlib/image_files.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr double kSkyPi = 3.141592653;
 constexpr int32_t kMaxShift = 191;  // truncate(0.75 * 255)
+// Fewer rows than this a band are not worth a thread's waking.
+constexpr int32_t kSkyBandRows = 32;
 // The window may not move further than a displaced look-up can stand.
 constexpr int32_t kMaxOriginX = kSphereColumns - kScreenWidth - kMaxShift;
 constexpr int32_t kMaxOriginY = kSphereRows + kSphereSpareRows - kScreenHeight - kMaxShift;
@@ -139,11 +142,16 @@ void DrawSpaceBackground() {
   BuildDisplacementTable();
   int32_t ox, oy;
   SkyWindowOrigin(&ox, &oy);
-  for (int32_t y = 0; y < kScreenHeight; ++y) {
-    uint32_t* row = FrameBuffer + y * kScreenWidth;
-    const uint32_t* window = sky + (oy + y) * kSphereColumns + ox;
-    for (int32_t x = 0; x < kScreenWidth; ++x) row[x] = window[x + DisplacementTable[(row[x] >> 8) & 0xFF]];
-  }
+  const int32_t* shift = DisplacementTable;
+  uint32_t* frame = FrameBuffer;
+  // Each pixel looks only at itself: bands of rows are drawn at once.
+  DrawInBands(0, kScreenHeight, kSkyBandRows, [=](int32_t first, int32_t end) {
+    for (int32_t y = first; y < end; ++y) {
+      uint32_t* row = frame + y * kScreenWidth;
+      const uint32_t* window = sky + (oy + y) * kSphereColumns + ox;
+      for (int32_t x = 0; x < kScreenWidth; ++x) row[x] = window[x + shift[(row[x] >> 8) & 0xFF]];
+    }
+  });
 }
 
 namespace {
@@ -237,18 +245,22 @@ void BlendSpaceBackground() {
 #if defined(__SSE2__)
   const bool rounded = TableIsRoundedLinear(table);
 #endif
-  for (int32_t y = 0; y < kScreenHeight; ++y) {
-    uint32_t* row = FrameBuffer + y * kScreenWidth;
-    const uint32_t* window = p.skyPixels + (oy + y) * kSphereColumns + ox;
-    const uint8_t* weights = alpha != nullptr ? alpha + static_cast<size_t>(y) * alphaStride : nullptr;
+  const uint32_t* sky = p.skyPixels;
+  uint32_t* frame = FrameBuffer;
+  DrawInBands(0, kScreenHeight, kSkyBandRows, [=](int32_t first, int32_t end) {
+    for (int32_t y = first; y < end; ++y) {
+      uint32_t* row = frame + y * kScreenWidth;
+      const uint32_t* window = sky + (oy + y) * kSphereColumns + ox;
+      const uint8_t* weights = alpha != nullptr ? alpha + static_cast<size_t>(y) * alphaStride : nullptr;
 #if defined(__SSE2__)
-    if (rounded) {
-      BlendRowRounded(row, window, weights, shift);
-      continue;
-    }
+      if (rounded) {
+        BlendRowRounded(row, window, weights, shift);
+        continue;
+      }
 #endif
-    BlendRow(row, window, weights, table, shift);
-  }
+      BlendRow(row, window, weights, table, shift);
+    }
+  });
 }
 
 #if defined(__SSE2__)
