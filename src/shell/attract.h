@@ -29,5 +29,7 @@ void NoteTrackerReading(float x, float y, uint32_t count);
 // Just before the scene's step: lets go of the key an autopilot pressed a pass
 // ago, hands the game back to the autopilot once the visitor has been away
 // long enough, runs the scene's autopilot while it plays, and presses the key
-// it asked for through the shell's key path.
+// it asked for through the shell's key path. With --autoplay-style the
+// autopilot's wish goes through the sloppy player's hands or the keyboard
+// player's arrow keys before the step reads it.
 void AttractStep(void (*autoplay)());

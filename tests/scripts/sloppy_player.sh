@@ -5,7 +5,8 @@
 # game time. A run costs 10 to 40 s of CPU, so CI plays one seed at each of
 # 60, 100 and 144 passes a second (seeds 1, 2, 3); SLOPPY_RUNS=all plays
 # every seed at every rate. A short recorded stretch replays exactly from
-# its demo, the sloppy player included.
+# its demo, the sloppy player included. The keyboard player (--autoplay-style
+# keys) plays level 2 once.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 
 clock_of() { grep -m1 "\"scene\":$2" "$1" | grep -o '"clock":[0-9]*' | cut -d: -f2; }
@@ -44,6 +45,20 @@ status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 for pair in $pairs; do cat "$work/out-$pair"; done
 [ "$status" -eq 0 ] || fail "the sloppy player did not finish"
+
+# The keyboard player, who chooses his arrow keys every 150 ms: with seed 1
+# at 60 passes a second he has all four pieces of level 2 after half a
+# minute (29.5 s), well inside a minute.
+log=$work/keys.jsonl
+"$game" --headless --start-scene 2 --autoplay --autoplay-style keys --seed 1 --rate 60 --loops 1 --frames 7200 \
+  --log-every 10 --hash-every 0 --log-state "$log" 2>/dev/null || fail "the keyboard player's run ended $?"
+four=$(grep -m1 '"piece0Collected":1,.*"piece1Collected":1,.*"piece2Collected":1,.*"piece3Collected":1' "$log" |
+  grep -o '"clock":[0-9]*' | cut -d: -f2)
+[ -n "$four" ] || fail "the keyboard player did not collect the four pieces in two minutes"
+took=$((four - $(head -1 "$log" | grep -o '"clock":[0-9]*' | cut -d: -f2)))
+[ "$took" -le 60000 ] || fail "the keyboard player took $took ms for the four pieces"
+tail -1 "$log" | grep -q '"scene":0' || fail "the keyboard player did not fly into the gate"
+echo "keys, seed 1 at 60: the four pieces after $((took / 1000)) s"
 
 # A recorded stretch of his play replays pass for pass: his hands are the
 # demo's, not the machine's.
