@@ -9,8 +9,22 @@ using SoundId = int32_t;
 constexpr int kSoundSlots = 64;
 constexpr int kSoundCount = 41;
 
-// Loads the 41 sounds into the output the shell started (AudioStartOutput).
+// Loads the 41 sounds into the output the shell started (AudioStartOutput),
+// and returns when every one is in the bank.
 void SoundInit();
+
+// The same loading, with the decoding on a thread of its own so that the game
+// starts at once. Until a sound is in the bank, playing it waits for it when
+// the mix follows the game clock (headless runs, --nosound, a WAV file: the
+// mix stays the same whatever the thread's pace), and with a device the game
+// goes on and the sound is played, looped and re-tuned as asked once it is in.
+void StartSoundLoading();
+// Takes the sounds decoded so far into the bank (the game does, once a pass).
+void TakeDecodedSounds();
+// Waits for the rest and takes it in.
+void FinishSoundLoading();
+// True until every sound of the loading is in the bank.
+bool SoundsStillLoading();
 void SoundLoad(SoundId id, const char* path);
 // volume 0..100; loop 0 or 1. A loop that still runs is left alone.
 void SoundPlay(SoundId id, uint8_t volume, int loop);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "audio/mixer.h"
 #include "audio/sound_bank.h"
@@ -26,3 +27,8 @@ extern const SoundId kSoundLoadOrder[kSoundCount];
 
 // Empties every slot and forgets every sample (for tests).
 void SoundBankClear();
+
+// How the bank decodes its files (tests hold the loading back with their own);
+// null for the MP3 decoder.
+using SoundDecoder = bool (*)(const std::string& path, DecodedSound* out);
+void SetSoundDecoder(SoundDecoder decoder);

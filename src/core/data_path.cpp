@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include <mutex>
 
 #include "core/file_system.h"
 #include "core/settings.h"
@@ -12,7 +13,14 @@ namespace {
 std::string gDataSetting;
 std::string gDataDirectory;
 bool gPackMissing = false;
+// Level loads run beside the main thread, which reads these for the status answer.
+std::mutex gWarnedFilesLock;
 std::map<std::string, std::string> gWarnedFiles;  // path: the line told first
+
+void NoteWarnedFile(const std::string& path, std::string line) {
+  std::lock_guard<std::mutex> guard(gWarnedFilesLock);
+  gWarnedFiles.emplace(path, std::move(line));
+}
 
 #ifndef MEZRIN_INSTALLED_DATA
 #define MEZRIN_INSTALLED_DATA "../share/mezrin/data"
@@ -61,8 +69,9 @@ std::string GeneratorCommand() {
 void SetDataDirectory(const std::string& directory) { gDataSetting = directory; }
 
 const std::string& DataDirectory() {
+  // Loading threads ask too: the answer is only written when it changes.
   if (!gDataSetting.empty()) {
-    gDataDirectory = gDataSetting;
+    if (gDataDirectory != gDataSetting) gDataDirectory = gDataSetting;
     return gDataDirectory;
   }
   // A build keeps its pack beside the game; an installed game finds it under
@@ -70,7 +79,8 @@ const std::string& DataDirectory() {
   // home), so an installation needs no --data.
   const std::string beside = ExecutableDirectory() + "/data";
   const std::string installed = ExecutableDirectory() + "/" + kInstalledDataFromBinary;
-  gDataDirectory = !DirectoryHasEntries(beside) && DirectoryHasEntries(installed) ? installed : beside;
+  const std::string& found = !DirectoryHasEntries(beside) && DirectoryHasEntries(installed) ? installed : beside;
+  if (gDataDirectory != found) gDataDirectory = found;
   return gDataDirectory;
 }
 
@@ -100,19 +110,23 @@ void WarnUnreadableDataFile(const std::string& path) {
   // Without a pack every file is missing; the one line about the folder says it all.
   if (gPackMissing) return;
   const char* what = KindOfPath(path) == PathKind::kNone ? "missing" : "unreadable";
-  gWarnedFiles.emplace(path, std::string("data file ") + what + ": " + path);
+  NoteWarnedFile(path, std::string("data file ") + what + ": " + path);
   WarnUser(path, "data file %s: %s", what, path.c_str());
 }
 
 void WarnBadDataFile(const std::string& path, const std::string& detail) {
   if (gPackMissing) return;
-  gWarnedFiles.emplace(path, "data file " + path + ": " + detail);
+  NoteWarnedFile(path, "data file " + path + ": " + detail);
   WarnUser(path, "data file %s: %s", path.c_str(), detail.c_str());
 }
 
-int32_t DataFileWarningCount() { return static_cast<int32_t>(gWarnedFiles.size()); }
+int32_t DataFileWarningCount() {
+  std::lock_guard<std::mutex> guard(gWarnedFilesLock);
+  return static_cast<int32_t>(gWarnedFiles.size());
+}
 
 std::vector<std::string> DataFileWarnings() {
+  std::lock_guard<std::mutex> guard(gWarnedFilesLock);
   std::vector<std::string> lines;
   for (const auto& [path, line] : gWarnedFiles) lines.push_back(line);
   return lines;

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/held_lines.h"
 #include "core/trace_repeats.h"
 
 namespace {
@@ -35,21 +36,30 @@ void Emit(const char* format, va_list args) {
   std::vsnprintf(text, sizeof text, format, args);
   gSink(text, gSinkContext);
 }
+
+// A loading thread's texts wait for the main thread, which decides then
+// whether anyone reads them.
+bool Held(HeldLine::Kind kind, const char* format, va_list args) {
+  HeldLines* held = HeldLines::OfThisThread();
+  if (held == nullptr) return false;
+  char text[1024];
+  std::vsnprintf(text, sizeof text, format, args);
+  held->Hold(kind, "", text);
+  return true;
+}
 }  // namespace
 
 void TraceLog(const char* format, ...) {
-  if (gSink == nullptr) return;
   va_list args;
   va_start(args, format);
-  Emit(format, args);
+  if (!Held(HeldLine::kTrace, format, args) && gSink != nullptr) Emit(format, args);
   va_end(args);
 }
 
 void TraceDetail(const char* format, ...) {
-  if (gSink == nullptr || !gSinkTakesDetails) return;
   va_list args;
   va_start(args, format);
-  Emit(format, args);
+  if (!Held(HeldLine::kDetail, format, args) && gSink != nullptr && gSinkTakesDetails) Emit(format, args);
   va_end(args);
 }
 

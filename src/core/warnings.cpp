@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "core/held_lines.h"
 #include "core/user_log.h"
 
 namespace {
@@ -20,13 +21,18 @@ std::set<std::string>& ToldCauses() {
 
 // The one way out for every user line. The text is as long as it comes: a
 // path in an error is never cut.
-void TellUserFormatted(const char* format, va_list args) {
+std::string Formatted(const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
   const int size = std::vsnprintf(nullptr, 0, format, again);
   va_end(again);
   std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
   if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  return text;
+}
+
+void TellUserFormatted(const char* format, va_list args) {
+  const std::string text = Formatted(format, args);
   AppendToUserLog(text.c_str());
   if (gSink != nullptr) {
     gSink(text.c_str(), gSinkContext);
@@ -41,11 +47,22 @@ void TellUserFormatted(const char* format, va_list args) {
 void TellUser(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  TellUserFormatted(format, args);
+  if (HeldLines* held = HeldLines::OfThisThread())
+    held->Hold(HeldLine::kTell, "", Formatted(format, args));
+  else
+    TellUserFormatted(format, args);
   va_end(args);
 }
 
 void WarnUser(const std::string& cause, const char* format, ...) {
+  // Whether the cause was told is the main thread's to decide, when it tells the line.
+  if (HeldLines* held = HeldLines::OfThisThread()) {
+    va_list args;
+    va_start(args, format);
+    held->Hold(HeldLine::kWarn, cause, Formatted(format, args));
+    va_end(args);
+    return;
+  }
   if (!ToldCauses().insert(cause).second) return;
   va_list args;
   va_start(args, format);

@@ -1,6 +1,7 @@
 // TGA files of types 1 (colour-mapped), 2 (true colour) and 3 (grey), without
 // run-length compression. The header is checked before anything is allocated:
 // a file that lies about its size or layout is refused, never half-read.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -63,21 +64,30 @@ int32_t ImageRow(const TgaHeader& header, int32_t fileRow) {
   return header.topRowFirst ? fileRow : header.height - 1 - fileRow;
 }
 
+// Rows are read a batch at a time and widened at once, so the file's bytes
+// pass through memory once instead of being kept whole beside the picture.
 bool ReadTrueColour(FILE* file, const TgaHeader& header, Image* image) {
   if (header.depth != 24 && header.depth != 32) return false;
-  size_t bytesPerPixel = header.depth / 8;
-  size_t count = static_cast<size_t>(header.width) * static_cast<size_t>(header.height);
+  const size_t bytesPerPixel = header.depth / 8;
+  const size_t rowBytes = static_cast<size_t>(header.width) * bytesPerPixel;
+  const size_t count = static_cast<size_t>(header.width) * static_cast<size_t>(header.height);
+  constexpr size_t kBatchBytes = 256 * 1024;
+  const int32_t rowsPerBatch = static_cast<int32_t>(std::max<size_t>(1, kBatchBytes / rowBytes));
   Block pixels = Allocate(count * 4);
-  Block raw = Allocate(count * bytesPerPixel);
-  if (!pixels || !raw || !ReadExactly(file, raw.get(), count * bytesPerPixel)) return false;
-  for (int32_t r = 0; r < header.height; ++r) {
-    const uint8_t* from = raw.get() + static_cast<size_t>(r) * header.width * bytesPerPixel;
-    uint8_t* to = pixels.get() + static_cast<size_t>(ImageRow(header, r)) * header.width * 4;
-    for (int32_t i = 0; i < header.width; ++i, from += bytesPerPixel, to += 4) {
-      to[0] = from[0];
-      to[1] = from[1];
-      to[2] = from[2];
-      to[3] = 0;
+  Block raw = Allocate(static_cast<size_t>(std::min(rowsPerBatch, header.height)) * rowBytes);
+  if (!pixels || !raw) return false;
+  for (int32_t first = 0; first < header.height; first += rowsPerBatch) {
+    const int32_t rows = std::min(rowsPerBatch, header.height - first);
+    if (!ReadExactly(file, raw.get(), static_cast<size_t>(rows) * rowBytes)) return false;
+    for (int32_t r = 0; r < rows; ++r) {
+      const uint8_t* from = raw.get() + static_cast<size_t>(r) * rowBytes;
+      uint8_t* to = pixels.get() + static_cast<size_t>(ImageRow(header, first + r)) * header.width * 4;
+      for (int32_t i = 0; i < header.width; ++i, from += bytesPerPixel, to += 4) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        to[3] = 0;
+      }
     }
   }
   image->format = kImageWords;

@@ -14,6 +14,7 @@
 #include "shell/input_recorder.h"
 #include "shell/pass_pacer.h"
 #include "shell/pass_record.h"
+#include "shell/scene_loading.h"
 #include "shell/script_player.h"
 #include "shell/shell_options.h"
 
@@ -93,6 +94,9 @@ bool HeadlessEndPass(uint64_t pass) {
   if (!Options.timedemo.empty())
     NoteFrameTime(gPassScene,
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gPassStart).count());
+  // The first frame is out; from the next pass on a run on the game's clock
+  // has everything loaded, whatever the loading threads' pace.
+  if (pass == 0 && !Options.realtime) FinishLoading();
   if (gPacer) gPacer->WaitForNextPass();
   return goOn;
 }

@@ -28,6 +28,7 @@
 #include "shell/manual_page.h"
 #include "shell/pass_record.h"
 #include "shell/scene_key_lock.h"
+#include "shell/scene_loading.h"
 #include "shell/sdl_keys.h"
 #include "shell/sdl_platform.h"
 #include "shell/shell_options.h"
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
     if (!StartStatusServer(statusPage, &error)) TellUser("%s; the game runs without it", error.c_str());
   }
   StartRenderThreads(RenderThreadSetting());
+  SetLoadingBehind(true);
   int exitCode = 0;
   if (Options.headless) {
     SetShellPlatform(Supervised(HeadlessPlatform()));

@@ -19,6 +19,7 @@
 #include "shell/pass_clock.h"
 #include "shell/pass_pacer.h"
 #include "shell/scene_change_log.h"
+#include "shell/scene_loading.h"
 #include "shell/scene_table.h"
 #include "shell/shell_files.h"
 #include "shell/shell_options.h"
@@ -54,7 +55,7 @@ void LoadAll() {
   // The sound bank loads into a running output, and level 2 steers as set from its first start.
   AudioStartOutput(AudioStartSettings{gPlatform->audio});
   HandSettingsToScenes(Options);
-  for (int32_t id = 0; id < kSceneCount; ++id) SceneFor(id)->Load();
+  LoadScenes(Options.startScene);
   LoadDataImage(kShellFiles[kShellTextImage], &Control.textImage);
 }
 
@@ -87,6 +88,7 @@ void ResetControlBlock() {
 }
 
 void Restart() {
+  WaitForSceneLoad(Control.sceneId);
   for (int32_t id = 0; id < kSceneCount; ++id) SceneFor(id)->Stop();
   PlayerPosition = PlayerPoint{};
   PlayerCentre = CentrePoint{};
@@ -174,6 +176,8 @@ int MainLoop() {
     PublishStatusPass(gPass, FrameClock);
     NoteVisitPass(FrameClock);
     TickSceneChangeLog(FrameClock);
+    TakeFinishedLoading();
+    if (gPass == 0) NoteFirstFrame();
     bool goOn = gPlatform->EndPass(gPass);
     ++gPass;
     if (quitMessage || !goOn) break;
@@ -189,6 +193,7 @@ void Shutdown() {
              static_cast<long long>(hitches.skippedMs));
   if (const uint64_t missed = CountedMissedPasses(); missed > 0)
     TraceLog("pacer: %llu passes missed in this run", static_cast<unsigned long long>(missed));
+  FinishLoading();
   // Before the scenes stop: a visit in progress is written with what it reached.
   FinishVisitStats();
   FlushSceneChangeLog();
@@ -208,8 +213,12 @@ int RunProgram(DisplaySystem* displays) {
   Displays().SetDeviceMode(Control.displayIndex, kScreenWidth, kScreenHeight, 32);
   Displays().SetPresentCallback(Control.displayIndex, PresentFrame);
   DisplayDevice* device = Displays().FindDevice(Control.displayIndex);
-  if (device == nullptr || device->OpenDevice(gWindow) != 0) return 3;
-  if (device->StartDevice() != 0) return 4;
+  const bool opened = device != nullptr && device->OpenDevice(gWindow) == 0;
+  const bool started = opened && device->StartDevice() == 0;
+  if (!started) {
+    FinishLoading();
+    return opened ? 4 : 3;
+  }
   MainLoop();
   Shutdown();
   return 0;

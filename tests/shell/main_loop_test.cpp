@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "audio/audio_output.h"
 #include "audio/sound_bank.h"
 #include "core/control_block.h"
+#include "core/trace.h"
+#include "core/warnings.h"
 #include "display/display_manager.h"
 #include "display/memory_display.h"
 #include "scenes/level2/level2_steering.h"
 #include "shell/attract.h"
 #include "shell/control_input.h"
+#include "shell/scene_loading.h"
 #include "shell/scene_table.h"
 #include "shell/shell_options.h"
 
@@ -203,6 +209,75 @@ TEST_F(MainLoopTest, ASceneAskedForStartsAtTheTopOfTheNextPass) {
     EXPECT_EQ(std::vector<std::string>(gCalls.begin() + 9, gCalls.end() - 3), c.calls);
     EXPECT_EQ(Control.sceneId, c.scene);
   }
+}
+
+// Level 1 and level 2 load on their own thread while the intro shows its
+// first frame; level 1 starts only once its load is done, and what the loads
+// had to say reaches the user from the game's thread.
+namespace behind {
+std::mutex gLock;
+std::condition_variable gChanged;
+bool gMayLoad = false;
+std::atomic<int> gLoaded{0};
+bool gLoadedAtFirstFrame = true;
+std::string gLoadedAtStart;
+
+void Load(int id) {
+  std::unique_lock<std::mutex> guard(gLock);
+  gChanged.wait(guard, [] { return gMayLoad; });
+  TraceLog("scene %d loaded", id);
+  WarnUser("scene-file-" + std::to_string(id), "data file scene%d.tga: cut short", id);
+  ++gLoaded;
+}
+void Load1() { Load(1); }
+void Load2() { Load(2); }
+void Start1() {
+  gLoadedAtStart = std::to_string(gLoaded.load());
+  Record("start1");
+}
+bool EndPass(uint64_t pass) {
+  if (pass == 0) {
+    gLoadedAtFirstFrame = gLoaded.load() != 0;
+    std::lock_guard<std::mutex> guard(gLock);
+    gMayLoad = true;
+    gChanged.notify_all();
+  }
+  return FakeEndPass(pass);
+}
+}  // namespace behind
+
+TEST_F(MainLoopTest, TheOtherScenesLoadBehindTheFirstFrameAndAStartWaitsForItsLoad) {
+  const SceneEntryPoints table[kSceneCount] = {
+      kRecordingScenes[0],
+      {"one", nullptr, 0, behind::Load1, behind::Start1, RecordingScene<1>::Stop, RecordingScene<1>::Update,
+       RecordingScene<1>::Render, RecordingScene<1>::Step, nullptr, nullptr},
+      {"two", nullptr, 0, behind::Load2, RecordingScene<2>::Start, RecordingScene<2>::Stop, RecordingScene<2>::Update,
+       RecordingScene<2>::Render, RecordingScene<2>::Step, nullptr, nullptr},
+  };
+  SetSceneTable(table);
+  const ShellPlatform platform = {FakeCreateWindow, FakePump, NoJoystick, FakeClock, behind::EndPass, nullptr};
+  SetShellPlatform(&platform);
+  SetLoadingBehind(true);
+  gClock = {1000, 1010, 1020};
+  gPassesToRun = 3;
+  gRequestOn = "step0";
+  gRequestPass = 0;
+  gRequestedScene = kSceneLevel1;
+  TraceCapture trace;
+  WarningCapture warnings;
+  ScriptedDisplays displays;
+  ASSERT_EQ(RunProgram(&displays), 0);
+  SetLoadingBehind(false);
+  EXPECT_FALSE(behind::gLoadedAtFirstFrame);
+  EXPECT_EQ(behind::gLoadedAtStart, "2");
+  EXPECT_EQ(CallsFrom(0),
+            (std::vector<std::string>{"load0",      "stop0",   "stop1", "stop2",  "start0",     "render0", "step0",
+                                      "stop0",      "stop1",   "stop2", "start1", "update1:10", "render1", "step1",
+                                      "update1:10", "render1", "step1", "stop0",  "stop1",      "stop2"}));
+  EXPECT_TRUE(trace.Contains("scene 1 loaded"));
+  EXPECT_TRUE(trace.Contains("scene 2 loaded"));
+  EXPECT_TRUE(warnings.Mentions("data file scene1.tga: cut short"));
+  EXPECT_TRUE(warnings.Mentions("data file scene2.tga: cut short"));
 }
 
 // A demo recorded with point-to-fly replays with it only if the shell hands

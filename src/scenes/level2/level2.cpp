@@ -73,7 +73,6 @@ void DriveAirJets() {
 }  // namespace
 
 void Level2Load() {
-  SoundInit();
   LoadRockImages();
   LoadGateImages();
   LoadSpaceBackground();
