@@ -142,7 +142,9 @@ void FinishHeadless() {
     unsigned long long passes = CurrentPass();
     std::printf("timedemo: %llu passes in %.3f s, %.1f passes per second\n", passes, seconds,
                 seconds > 0 ? passes / seconds : 0.0);
-    std::fputs(FrameTimeReport().c_str(), stdout);
+    const double unit = MeasureFrameCopy();
+    std::printf("timedemo: unit, a memcpy of a written 800 x 600 frame: %.4f ms\n", unit);
+    std::fputs(FrameTimeReport(unit).c_str(), stdout);
   }
   gPacer.reset();
 }

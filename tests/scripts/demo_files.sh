@@ -42,8 +42,10 @@ sed -n '21p' "$work/run.jsonl" | cmp - <(sed -n '3p' "$work/thin.jsonl") || fail
 
 "$game" --timedemo "$work/run.demo" >"$work/timedemo.txt" 2>/dev/null || fail "timedemo exited $?"
 grep -q "^timedemo: 1000 passes in .* passes per second$" "$work/timedemo.txt" || fail "$(cat "$work/timedemo.txt")"
+grep -Eq "^timedemo: unit, a memcpy of a written 800 x 600 frame: [0-9.]+ ms$" "$work/timedemo.txt" ||
+  fail "no unit: $(cat "$work/timedemo.txt")"
 for scene in "intro" "level 1" "level 2"; do
-  grep -Eq "^timedemo: $scene +[0-9]+ passes, mean [0-9.]+ ms, 99th percentile [0-9.]+ ms$" "$work/timedemo.txt" ||
+  grep -Eq "^timedemo: $scene +[0-9]+ passes, mean [0-9.]+ ms, 99th percentile [0-9.]+ ms, worst [0-9.]+ ms; [0-9.]+ x / [0-9.]+ x / [0-9.]+ x the frame copy$" "$work/timedemo.txt" ||
     fail "no frame times for $scene: $(cat "$work/timedemo.txt")"
 done
 
