@@ -169,6 +169,8 @@ void SteerToAndFro(int frame) {
 void BM_FrameMemcpy(benchmark::State& state) {
   AllocateFrameBuffers();
   for (int i = 0; i < kScreenPixels; ++i) FrameBuffer[i] = static_cast<uint32_t>(i) * 2654435761u;
+  // Both frames written: a page never written reads (or first faults in) the zero page.
+  std::memset(SnapshotBuffer, 1, kScreenPixels * sizeof(uint32_t));
   for (auto _ : state) {
     std::memcpy(SnapshotBuffer, FrameBuffer, kScreenPixels * sizeof(uint32_t));
     benchmark::ClobberMemory();

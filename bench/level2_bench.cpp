@@ -67,6 +67,8 @@ void EnterPhase(Phase phase) {
 
 void BM_FrameMemcpy(benchmark::State& state) {
   Setup();
+  // Both frames written: a page never written reads (or first faults in) the zero page.
+  std::memset(SnapshotBuffer, 1, kScreenPixels * sizeof(uint32_t));
   for (auto _ : state) {
     std::memcpy(SnapshotBuffer, FrameBuffer, kScreenPixels * sizeof(uint32_t));
     benchmark::ClobberMemory();
