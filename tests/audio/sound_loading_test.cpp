@@ -20,7 +20,7 @@ namespace {
 
 using namespace audio_test;
 
-const std::string kTone = std::string(MEZRIN_FIXTURES) + "/audio/tone440_mono.mp3";
+const std::string kLoadingTone = std::string(MEZRIN_FIXTURES) + "/audio/tone440_mono.mp3";
 
 // Every sound of the bank decodes to the fixture tone once the gate opens.
 std::mutex gGateLock;
@@ -36,7 +36,7 @@ void SetGate(bool open) {
 bool GatedTone(const std::string&, DecodedSound* out) {
   std::unique_lock<std::mutex> guard(gGateLock);
   gGateOpened.wait(guard, [] { return gGateOpen; });
-  return DecodeMp3File(kTone, out);
+  return DecodeMp3File(kLoadingTone, out);
 }
 
 // A device that takes the mix and never pulls it: the test renders by hand.
