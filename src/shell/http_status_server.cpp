@@ -20,6 +20,7 @@ namespace {
 // linger, so a stuck client cannot hold the page for everyone else.
 constexpr size_t kServerThreads = 3;
 constexpr time_t kTimeoutSeconds = 3;
+constexpr time_t kKeepAliveSeconds = 1;
 constexpr int kServerNice = 10;
 // Nothing is ever uploaded to the page.
 constexpr size_t kLongestBody = 1024;
@@ -42,7 +43,8 @@ bool StartStatusServer(const StatusPageAddress& where, std::string* error) {
   auto server = std::make_unique<httplib::Server>();
   server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server->set_keep_alive_max_count(20);
-  server->set_keep_alive_timeout(kTimeoutSeconds);
+  // An idle phone's connection holds the game's exit until it times out.
+  server->set_keep_alive_timeout(kKeepAliveSeconds);
   server->set_read_timeout(kTimeoutSeconds, 0);
   server->set_write_timeout(kTimeoutSeconds, 0);
   server->set_payload_max_length(kLongestBody);
