@@ -17,6 +17,9 @@ namespace {
 
 constexpr int32_t W = kScreenWidth;
 constexpr int32_t H = kScreenHeight;
+// The picture's steps along a span (16.16, both axes together) up to which
+// it is walked texel run by texel run: half a texel a pixel and less.
+constexpr int64_t kRunStride = 0x8000;
 
 // The values of one edge at the current row.
 struct Side {
@@ -72,30 +75,112 @@ inline uint32_t BlendTexel(uint32_t screen, uint32_t texel) {
 }
 
 #if defined(__SSE2__)
-// Four blends with the rounded table's rule in 16-bit lanes: each channel c
-// weighed by w is (c * w + 63) / 127, the division a multiply by 33027 and a
-// shift of 22 (exact up to 32448). The screen's top byte stays.
+// Each channel c weighed by w is (c * w + 63) / 127, the division a multiply
+// by 33027 and a shift of 22 (exact up to 32448).
+inline __m128i WeighLanes(__m128i channels, __m128i weights) {
+  const __m128i product = _mm_add_epi16(_mm_mullo_epi16(channels, weights), _mm_set1_epi16(63));
+  return _mm_srli_epi16(_mm_mulhi_epu16(product, _mm_set1_epi16(static_cast<short>(33027))), 6);
+}
+
+// Four blends with the rounded table's rule in 16-bit lanes. The screen's top
+// byte stays.
 inline __m128i BlendFourRounded(__m128i screen, __m128i texels) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alpha = _mm_srli_epi32(texels, 25);
   const __m128i pairs = _mm_unpacklo_epi16(_mm_packs_epi32(alpha, alpha), _mm_packs_epi32(alpha, alpha));
   const __m128i aLow = _mm_unpacklo_epi32(pairs, pairs), aHigh = _mm_unpackhi_epi32(pairs, pairs);
-  const __m128i full = _mm_set1_epi16(127), round = _mm_set1_epi16(63);
-  const __m128i magic = _mm_set1_epi16(static_cast<short>(33027));
-  auto weigh = [&](__m128i channels, __m128i weights) {
-    return _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(channels, weights), round), magic), 6);
-  };
+  const __m128i full = _mm_set1_epi16(127);
   const __m128i byte = _mm_set1_epi16(0xFF);
-  const __m128i low = _mm_and_si128(_mm_add_epi16(weigh(_mm_unpacklo_epi8(screen, zero), _mm_sub_epi16(full, aLow)),
-                                                  weigh(_mm_unpacklo_epi8(texels, zero), aLow)),
-                                    byte);
-  const __m128i high = _mm_and_si128(_mm_add_epi16(weigh(_mm_unpackhi_epi8(screen, zero), _mm_sub_epi16(full, aHigh)),
-                                                   weigh(_mm_unpackhi_epi8(texels, zero), aHigh)),
-                                     byte);
+  const __m128i low =
+      _mm_and_si128(_mm_add_epi16(WeighLanes(_mm_unpacklo_epi8(screen, zero), _mm_sub_epi16(full, aLow)),
+                                  WeighLanes(_mm_unpacklo_epi8(texels, zero), aLow)),
+                    byte);
+  const __m128i high =
+      _mm_and_si128(_mm_add_epi16(WeighLanes(_mm_unpackhi_epi8(screen, zero), _mm_sub_epi16(full, aHigh)),
+                                  WeighLanes(_mm_unpackhi_epi8(texels, zero), aHigh)),
+                    byte);
   const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   return _mm_or_si128(_mm_andnot_si128(top, _mm_packus_epi16(low, high)), _mm_and_si128(screen, top));
 }
+
+// The weight a pixel keeps and the share a texel adds, in the 16-bit lanes
+// of two pixels (blue, green, red, top): the top lane keeps the screen's byte
+// whole (weighed by 127) and adds nothing.
+struct TexelShare {
+  __m128i keep, share;
+};
+
+inline TexelShare ShareOf(uint32_t texel) {
+  const short a = static_cast<short>(texel >> 25);
+  const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(texel & 0xFFFFFFu)), _mm_setzero_si128());
+  const __m128i topLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  const __m128i rest = _mm_set1_epi16(static_cast<short>(127 - a));
+  const __m128i keep = _mm_or_si128(_mm_andnot_si128(topLanes, rest), _mm_and_si128(topLanes, _mm_set1_epi16(127)));
+  return {keep, WeighLanes(colour, _mm_set1_epi16(a))};
+}
+
+// Two pixels in the low half: each channel weighed by what it keeps, plus the
+// texel's share. The two parts never add up past 255.
+inline __m128i BlendPair(__m128i pair, const TexelShare& t) {
+  return _mm_add_epi16(WeighLanes(_mm_unpacklo_epi8(pair, _mm_setzero_si128()), t.keep), t.share);
+}
+
+// n pixels under one texel, with the rounded table's rule.
+inline void BlendRunRounded(uint32_t* at, int64_t n, uint32_t texel) {
+  const uint32_t a = texel >> 25;
+  if (a == 0) return;
+  int64_t i = 0;
+  if (a == 127) {
+    // Whole weight: the texel's colour under the screen's top byte.
+    for (; i < n; ++i) at[i] = (at[i] & 0xFF000000u) | (texel & 0xFFFFFFu);
+    return;
+  }
+  const TexelShare t = ShareOf(texel);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    __m128i* four = reinterpret_cast<__m128i*>(at + i);
+    const __m128i screen = _mm_loadu_si128(four);
+    const __m128i low = BlendPair(screen, t);
+    const __m128i high = _mm_add_epi16(WeighLanes(_mm_unpackhi_epi8(screen, zero), t.keep), t.share);
+    _mm_storeu_si128(four, _mm_packus_epi16(low, high));
+  }
+  if (i + 2 <= n) {
+    __m128i* two = reinterpret_cast<__m128i*>(at + i);
+    const __m128i low = BlendPair(_mm_loadl_epi64(two), t);
+    _mm_storel_epi64(two, _mm_packus_epi16(low, low));
+    i += 2;
+  }
+  if (i < n) {
+    const __m128i low = BlendPair(_mm_cvtsi32_si128(static_cast<int>(at[i])), t);
+    at[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(low, low)));
+  }
+}
+
 #endif
+
+// How many steps of one span's delta (16.16, at most half a texel) stay on
+// the texel of a value, the first included: the step count until value +
+// k * delta leaves it, as the 32-bit walk meets it (a wrap past the top of
+// the range is a texel border too). The division is a multiply by the
+// delta's reciprocal, exact for every count below 0x18000 * 0x8000 < 2^32.
+static_assert(kRunStride <= 0x8000, "the reciprocal is exact for steps up to half a texel");
+struct TexelSteps {
+  uint32_t magnitude;
+  uint64_t reciprocal;
+  bool forward;
+
+  explicit TexelSteps(int32_t delta)
+      : magnitude(delta < 0 ? 0u - static_cast<uint32_t>(delta) : static_cast<uint32_t>(delta)),
+        reciprocal(magnitude == 0 ? 0 : (uint64_t{1} << 32) / magnitude + 1),
+        forward(delta > 0) {}
+
+  int64_t From(uint32_t value) const {
+    if (magnitude == 0) return INT64_MAX;
+    const uint32_t into = value & 0xFFFFu;  // past the texel's start
+    if (forward) return static_cast<int64_t>(((0x10000u - into + magnitude - 1u) * reciprocal) >> 32);
+    return static_cast<int64_t>((into * reciprocal) >> 32) + 1;
+  }
+};
 
 struct SpanWalk {
   const uint32_t* texels;
@@ -128,6 +213,23 @@ struct SpanWalk {
     rest.startU = u;
     rest.startV = v;
     rest.Run<true, true>(column, last);
+  }
+
+  // Depth 1, the rounded table and a picture magnified so that a texel
+  // covers several pixels of the row: each run of pixels on one texel takes
+  // its texel once, and a run without weight is passed over.
+  void RunRoundedInRuns(int64_t first, int64_t last) const {
+    uint32_t u = startU, v = startV;
+    const TexelSteps stepsU(static_cast<int32_t>(du)), stepsV(static_cast<int32_t>(dv));
+    for (int64_t column = first; column <= last;) {
+      const int32_t tu = static_cast<int32_t>(u), tv = static_cast<int32_t>(v);
+      const int64_t n = std::min({last - column + 1, stepsU.From(u), stepsV.From(v)});
+      const size_t row = static_cast<size_t>(std::clamp(tv >> 16, 0, maxRow));
+      BlendRunRounded(screen + column, n, texels[row * stride + std::clamp(tu >> 16, 0, maxColumn)]);
+      column += n;
+      u += du * static_cast<uint32_t>(n);
+      v += dv * static_cast<uint32_t>(n);
+    }
   }
 #endif
 
@@ -252,7 +354,12 @@ void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, 
   // rounds down instead of toward zero.
   bool unitDepth = dz == 0 && z == 65536;
 #if defined(__SSE2__)
-  if (blend != 0 && unitDepth && ColourTableIsRounded()) return walk.RunRounded(first, last);
+  if (blend != 0 && unitDepth && ColourTableIsRounded()) {
+    // Runs pay where a texel covers two pixels or more on average.
+    const int64_t stride = std::abs(int64_t{static_cast<int32_t>(du)}) + std::abs(int64_t{static_cast<int32_t>(dv)});
+    if (stride <= kRunStride) return walk.RunRoundedInRuns(first, last);
+    return walk.RunRounded(first, last);
+  }
 #endif
   if (blend != 0 && unitDepth)
     walk.Run<true, true>(first, last);
