@@ -217,7 +217,7 @@ void Hold(const char* mode, int32_t armOff, double seconds) {
     work += spent;
     worst = std::max(worst, spent);
     ++passes;
-    pacer.WaitForNextPass();
+    pacer.WaitForNextPass(kSceneLevel1);
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   FlushPeers();

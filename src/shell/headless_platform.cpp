@@ -97,7 +97,7 @@ bool HeadlessEndPass(uint64_t pass) {
   // The first frame is out; from the next pass on a run on the game's clock
   // has everything loaded, whatever the loading threads' pace.
   if (pass == 0 && !Options.realtime) FinishLoading();
-  if (gPacer) gPacer->WaitForNextPass();
+  if (gPacer) gPacer->WaitForNextPass(gPassScene);
   return goOn;
 }
 

@@ -193,6 +193,10 @@ void Shutdown() {
              static_cast<long long>(hitches.skippedMs));
   if (const uint64_t missed = CountedMissedPasses(); missed > 0)
     TraceLog("pacer: %llu passes missed in this run", static_cast<unsigned long long>(missed));
+  // Each scene's share, 0 included: a frame too heavy for the rate shows in its scene.
+  for (int32_t id = 0; id < kSceneCount && CountedPacedPasses() > 0; ++id)
+    TraceLog("pacer: %s missed %llu passes", SceneFor(id)->name,
+             static_cast<unsigned long long>(CountedMissedPasses(id)));
   FinishLoading();
   // Before the scenes stop: a visit in progress is written with what it reached.
   FinishVisitStats();

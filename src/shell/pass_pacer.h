@@ -10,7 +10,8 @@
 class PassPacer {
  public:
   explicit PassPacer(int32_t passesPerSecond);
-  void WaitForNextPass();
+  // After a pass of the scene: how many passes it missed.
+  uint64_t WaitForNextPass(int32_t sceneId);
 
  private:
   std::chrono::steady_clock::duration period_;
@@ -21,3 +22,7 @@ class PassPacer {
 // Passes missed by every pacer of this run (a late pass that ran over k
 // whole periods missed k).
 uint64_t CountedMissedPasses();
+// Passes that ended in a pacer's wait (none in an unpaced run).
+uint64_t CountedPacedPasses();
+// Those missed by the passes of one scene.
+uint64_t CountedMissedPasses(int32_t sceneId);

@@ -31,6 +31,7 @@ constexpr const char* kTitle = "MEZRIN by Brel/Kavuna";
 SDL_Window* gWindow = nullptr;
 SDL_Joystick* gJoystick = nullptr;
 std::unique_ptr<PassPacer> gPacer;
+int32_t gPassScene = 0;
 uint32_t gLastAudioTick = 0;
 bool gQuitTaken = false;  // the window is closing: this pass is the last
 
@@ -89,6 +90,7 @@ void TakeKey(bool down, uint32_t code) {
 }
 
 bool SdlPump() {
+  gPassScene = Control.sceneId;  // after this pass's restart: the scene the pass runs
   // The mixer's time (when no device pulls it) starts with the first pass, not with loading.
   if (CurrentPass() == 0) gLastAudioTick = SDL_GetTicks();
   if (IsPlayingDemo()) return PumpDuringPlayback();
@@ -168,7 +170,7 @@ uint32_t SdlClock() {
 bool SdlEndPass(uint64_t pass) {
   bool goOn = RunGoesOn(pass);
   RecordPass(pass, !goOn || gQuitTaken || Control.quitRequested == 1);
-  gPacer->WaitForNextPass();
+  gPacer->WaitForNextPass(gPassScene);
   // Without a device (--nosound, or it would not start) the mixer runs on the game's clock.
   uint32_t now = SDL_GetTicks();
   AudioClockTick(static_cast<int32_t>(now - gLastAudioTick));
