@@ -8,6 +8,7 @@
 #include "core/control_block.h"
 #include "core/data_path.h"
 #include "core/random.h"
+#include "core/render_threads.h"
 #include "gfxlib/colour_table.h"
 #include "level2_sky_reference.h"
 #include "scenes/level2/level2.h"
@@ -86,6 +87,24 @@ void BM_Level2Frame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Level2Frame)->Arg(kFlight)->Arg(kHit)->Arg(kOpenGate)->Arg(kFlyIn)->ArgNames({"phase"});
+
+// The same frames with the heavy passes in bands on the render threads; wall
+// time, since the main thread's CPU time leaves the workers' share out.
+void BM_Level2FrameThreads(benchmark::State& state) {
+  Setup();
+  Saved saved;
+  EnterPhase(static_cast<Phase>(state.range(0)));
+  StartRenderThreads(static_cast<int32_t>(state.range(1)));
+  for (auto _ : state) {
+    Level2Render();
+    benchmark::ClobberMemory();
+  }
+  StopRenderThreads();
+}
+BENCHMARK(BM_Level2FrameThreads)
+    ->ArgsProduct({{kFlight, kOpenGate, kFlyIn}, {2, 4}})
+    ->ArgNames({"phase", "threads"})
+    ->UseRealTime();
 
 template <void (*Pass)()>
 void BM_Pass(benchmark::State& state) {

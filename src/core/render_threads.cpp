@@ -3,6 +3,8 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
@@ -31,48 +33,91 @@ int32_t BandStart(const BandJob& job, int32_t band) {
   return job.firstRow + static_cast<int32_t>(int64_t{job.rows} * band / job.bands);
 }
 
+// Bands come a few to a frame, a frame every few milliseconds: a worker that
+// went to sleep after each band would be woken late for the next one (tens
+// of microseconds on a busy machine, more than a small band takes), so it
+// waits this long on its own first, and the main thread never sleeps for a
+// band at all.
+constexpr auto kWorkerSpin = std::chrono::milliseconds(2);
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 // The pool lives as long as the program; its end joins the workers, so a
 // run that returns from main without stopping them still ends cleanly.
 struct RenderPool {
-  std::mutex lock;
-  std::condition_variable wake;  // a new job, or the end
-  std::condition_variable done;  // the last band of a job is drawn
+  std::mutex lock;               // guards sleepers, and the sleep itself
+  std::condition_variable wake;  // a new job, or the end, for a sleeping worker
+  int32_t sleepers = 0;
   std::thread workers[kMostRenderThreads - 1];
   int32_t workerCount = 0;
-  uint64_t generation = 0;  // counts jobs; a worker draws each one once
-  int32_t pending = 0;      // the workers' bands of the job not drawn yet
-  bool stopping = false;
-  BandJob job;
+  std::atomic<uint64_t> generation{0};  // counts jobs; publishes job
+  std::atomic<int32_t> pending{0};      // workers that have not yet finished with the job
+  std::atomic<bool> stopping{false};
+  BandJob job;  // written by the main thread only while no worker holds the last one
 
   ~RenderPool() { Stop(); }
 
+  void Post(const BandJob& next) {
+    job = next;
+    pending.store(workerCount, std::memory_order_relaxed);
+    generation.fetch_add(1, std::memory_order_release);
+    std::lock_guard<std::mutex> hold(lock);
+    if (sleepers > 0) wake.notify_all();
+  }
+
+  void WaitForWorkers() const {
+    for (int spins = 0; pending.load(std::memory_order_acquire) != 0; ++spins) {
+      if (spins < 4096)
+        Pause();
+      else
+        std::this_thread::yield();  // a worker is off its core: let it have this one
+    }
+  }
+
   void Stop() {
+    stopping.store(true);
     {
       std::lock_guard<std::mutex> hold(lock);
-      stopping = true;
+      wake.notify_all();
     }
-    wake.notify_all();
     for (int32_t i = 0; i < workerCount; ++i) workers[i].join();
     workerCount = 0;
-    stopping = false;
+    stopping.store(false);
+  }
+
+  // The next job after seen, or false at the end.
+  bool NextJob(uint64_t* seen) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int spins = 1;; ++spins) {
+      if (stopping.load(std::memory_order_acquire)) return false;
+      const uint64_t now = generation.load(std::memory_order_acquire);
+      if (now != *seen) {
+        *seen = now;
+        return true;
+      }
+      Pause();
+      if (spins % 256 == 0 && std::chrono::steady_clock::now() - start > kWorkerSpin) break;
+    }
+    std::unique_lock<std::mutex> hold(lock);
+    ++sleepers;
+    wake.wait(hold, [&] { return stopping.load() || generation.load() != *seen; });
+    --sleepers;
+    if (stopping.load()) return false;
+    *seen = generation.load(std::memory_order_acquire);
+    return true;
   }
 
   // seen: the jobs before the worker's start, which it must not draw again.
   void Work(int32_t band, uint64_t seen) {
-    for (;;) {
-      BandJob mine;
-      {
-        std::unique_lock<std::mutex> hold(lock);
-        wake.wait(hold, [&] { return stopping || generation != seen; });
-        if (stopping) return;
-        seen = generation;
-        mine = job;
-      }
-      // A job with fewer bands than threads counts on this one only if it has its band.
-      if (band >= mine.bands) continue;
-      mine.draw(mine.context, BandStart(mine, band), BandStart(mine, band + 1));
-      std::lock_guard<std::mutex> hold(lock);
-      if (--pending == 0) done.notify_one();
+    while (NextJob(&seen)) {
+      const BandJob mine = job;
+      // A job with fewer bands than threads has none for this one.
+      if (band < mine.bands) mine.draw(mine.context, BandStart(mine, band), BandStart(mine, band + 1));
+      pending.fetch_sub(1, std::memory_order_release);
     }
   }
 };
@@ -103,19 +148,12 @@ void DrawInBands(int32_t firstRow, int32_t endRow, int32_t minimumRows, RowBandD
     draw(context, firstRow, endRow);
     return;
   }
-  BandJob job{draw, context, firstRow, rows, bands};
-  {
-    std::lock_guard<std::mutex> hold(gPool.lock);
-    gPool.job = job;
-    gPool.pending = bands - 1;
-    ++gPool.generation;
-  }
-  gPool.wake.notify_all();
+  const BandJob job{draw, context, firstRow, rows, bands};
+  gPool.Post(job);
   gInsideBand = true;
   draw(context, BandStart(job, 0), BandStart(job, 1));
   gInsideBand = false;
-  std::unique_lock<std::mutex> hold(gPool.lock);
-  gPool.done.wait(hold, [] { return gPool.pending == 0; });
+  gPool.WaitForWorkers();
 }
 
 int32_t StartRenderThreads(int32_t count) {
@@ -128,7 +166,7 @@ int32_t StartRenderThreads(int32_t count) {
   pthread_sigmask(SIG_BLOCK, &all, &previous);
   for (int32_t band = 1; band < count; ++band) {
     try {
-      const uint64_t before = gPool.generation;  // no job is posted while the threads start
+      const uint64_t before = gPool.generation.load();  // no job is posted while the threads start
       gPool.workers[gPool.workerCount] = std::thread([band, before] {
         gInsideBand = true;
         gPool.Work(band, before);
