@@ -267,6 +267,7 @@ TEST_F(MainLoopTest, TheOtherScenesLoadBehindTheFirstFrameAndAStartWaitsForItsLo
   WarningCapture warnings;
   ScriptedDisplays displays;
   ASSERT_EQ(RunProgram(&displays), 0);
+  Displays().Clear();
   SetLoadingBehind(false);
   EXPECT_FALSE(behind::gLoadedAtFirstFrame);
   EXPECT_EQ(behind::gLoadedAtStart, "2");
