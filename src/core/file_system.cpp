@@ -98,4 +98,8 @@ long WriteToFile(int descriptor, const void* from, size_t size) {
 
 long ReadFromFile(int descriptor, void* into, size_t size) { return static_cast<long>(read(descriptor, into, size)); }
 
+bool ReadFromOffset(int descriptor, long offset) {
+  return lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
 void CloseFile(int descriptor) { close(descriptor); }

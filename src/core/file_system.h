@@ -39,4 +39,6 @@ long WriteToFile(int descriptor, const void* from, size_t size);
 int OpenForReading(const std::string& path);
 // Up to `size` bytes, fewer at the end of the file; 0 at the end, -1 on failure.
 long ReadFromFile(int descriptor, void* into, size_t size);
+// The next read starts `offset` bytes into the file; false when it cannot.
+bool ReadFromOffset(int descriptor, long offset);
 void CloseFile(int descriptor);

@@ -11,6 +11,7 @@
 
 #include "core/appending_file.h"
 #include "core/control_block.h"
+#include "core/file_system.h"
 #include "core/settings.h"
 #include "core/visit_record.h"
 #include "core/warnings.h"
@@ -79,6 +80,39 @@ bool OpenStatsFile() {
   if (kind != PathKind::kDirectory && kind != PathKind::kOther && OpenAppendingFile(gStatsPath, &gFile)) return true;
   SayUnwritable();
   return false;
+}
+
+// Today's visits the file holds already, when the game starts again during
+// the day (a watchdog's restart, a power cut): from its last part only, which
+// holds more than a busy day's lines.
+void ReadTodaysVisits(const std::string& today) {
+  constexpr long kTailBytes = 4L << 20;
+  const long size = FileSize(gStatsPath);
+  if (size <= 0) return;
+  const int in = OpenForReading(gStatsPath);
+  if (in < 0) return;
+  const long from = size > kTailBytes ? size - kTailBytes : 0;
+  std::string text;
+  if (ReadFromOffset(in, from)) {
+    char buffer[1 << 16];
+    long n = 0;
+    while (text.size() < static_cast<size_t>(kTailBytes) && (n = ReadFromFile(in, buffer, sizeof buffer)) > 0)
+      text.append(buffer, static_cast<size_t>(n));
+  }
+  CloseFile(in);
+  size_t at = 0;
+  if (from > 0) {  // the first line read is the end of one
+    at = text.find('\n');
+    if (at == std::string::npos) return;
+    ++at;
+  }
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    VisitRecord visit;
+    if (ReadVisitLine(text.substr(at, end - at), &visit) && VisitDay(visit) == today) gToday.push_back(visit);
+    at = end + 1;
+  }
 }
 
 void WriteVisit(const VisitRecord& visit) {
@@ -197,12 +231,14 @@ void KeepVisitFigures() { gKeepFigures = true; }
 
 void StartVisitStats() {
   gLineCut = false;
-  {
-    std::lock_guard<std::mutex> hold(gFiguresLock);
-    gToday.clear();
-    gTodaySummary = DaySummary{};
-  }
-  if (!gStatsPath.empty()) OpenStatsFile();
+  std::lock_guard<std::mutex> hold(gFiguresLock);
+  gToday.clear();
+  gTodaySummary = DaySummary{};
+  if (gStatsPath.empty()) return;
+  const std::string today = Today();
+  if (KindOfPath(gStatsPath) == PathKind::kFile) ReadTodaysVisits(today);
+  RefreshSummary(today, true);
+  OpenStatsFile();
 }
 
 void ResetVisitCollector() {

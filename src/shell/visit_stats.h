@@ -16,8 +16,8 @@ void RegisterVisitStatsSettings();
 // status page asks for them). Call before the game runs.
 void KeepVisitFigures();
 
-// At start-up, after the settings: today's figures start afresh and the
-// statistics file is opened. A file that cannot be written is said once and
+// At start-up, after the settings: today's figures start from the visits of
+// today the statistics file holds already, and the file is opened. A file that cannot be written is said once and
 // the game plays on; it is tried again at every visit's end.
 void StartVisitStats();
 // At the control block's reset: a new run starts with no visit open.

@@ -1,8 +1,10 @@
 #include "shell/visit_stats.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "core/control_block.h"
 #include "core/settings.h"
+#include "core/visit_record.h"
 #include "core/warnings.h"
 #include "shell/attract.h"
 #include "shell/scene_table.h"
@@ -240,6 +243,79 @@ TEST_F(VisitStatsTest, AFileMovedAwayByLogRotationIsMadeAnew) {
   }
   EXPECT_EQ(VisitFileLines(root_ / "visits.jsonl.1").size(), 1u);
   EXPECT_EQ(VisitFileLines(stats).size(), 1u);
+}
+
+// A watchdog's restart during the day: the page's figures carry on from the
+// file's visits of today, not from nothing.
+TEST_F(VisitStatsTest, TodaysFiguresStartFromTheVisitsOfTodayTheFileHolds) {
+  const fs::path stats = root_ / "visits.jsonl";
+  VisitRecord before;
+  before.start = "2026-12-18T09:30:00+00:00";
+  before.end = "2026-12-18T09:32:00+00:00";
+  before.scenes = 1u << kSceneLevel1;
+  before.rocket = true;
+  before.level1Ms = 120000;
+  before.ended = "intro";
+  VisitRecord yesterday = before;
+  yesterday.start = "2026-12-17T09:30:00+00:00";
+  {
+    std::ofstream out(stats);
+    out << VisitLine(yesterday) << "\n"
+        << VisitLine(before) << "\n{\"start\":\"2026-12-18T10:\n"
+        << VisitLine(before) << "\n";
+  }
+  StartRun(stats, false);
+  DaySummary today = TodaysVisitFigures();
+  EXPECT_EQ(today.visits, 2);
+  EXPECT_EQ(today.visitsPerHour[9], 2);
+  EXPECT_EQ(today.rockets, 2);
+  NoteVisitorKey();
+  Scene(kSceneLevel1);
+  Pass();
+  Scene(kSceneIntro);
+  today = TodaysVisitFigures();
+  EXPECT_EQ(today.visits, 3);
+  EXPECT_EQ(today.visitsPerHour[20], 1);
+  EXPECT_EQ(VisitFileLines(stats).size(), 5u) << "the file is appended to, never rewritten";
+}
+
+// A full disk cuts a line short: the next visit that gets written starts a
+// line of its own, so a reader loses the cut visit only.
+TEST_F(VisitStatsTest, ALineCutShortByAFullDiskCostsOnlyThatLine) {
+  const fs::path stats = root_ / "visits.jsonl";
+  StartRun(stats, false);
+  auto visit = [this] {
+    NoteVisitorKey();
+    Scene(kSceneLevel1);
+    Pass();
+    Scene(kSceneIntro);
+  };
+  visit();
+  // The file may grow 50 bytes more, as a disk with 50 bytes left.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*before)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit full = saved;
+  full.rlim_cur = static_cast<rlim_t>(fs::file_size(stats) + 50);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  {
+    WarningCapture shown;
+    visit();
+    visit();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, before);
+    EXPECT_EQ(shown.Lines().size(), 1u);
+    EXPECT_TRUE(shown.Mentions("cannot write the visitor statistics"));
+  }
+  visit();  // space again
+  const std::vector<std::string> lines = VisitFileLines(stats);
+  ASSERT_EQ(lines.size(), 3u);
+  VisitRecord read;
+  EXPECT_TRUE(ReadVisitLine(lines[0], &read));
+  EXPECT_EQ(lines[1].size(), 50u);
+  EXPECT_FALSE(ReadVisitLine(lines[1], &read));
+  EXPECT_TRUE(ReadVisitLine(lines[2], &read)) << lines[2];
+  EXPECT_EQ(TodaysVisitFigures().visits, 4) << "the page counts every visit";
 }
 
 }  // namespace
