@@ -18,14 +18,17 @@ if [ ! -f "$other/build.ninja" ]; then
 fi
 cmake --build "$other" --target mezrin >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; fail "clang build"; }
 
-# Both play with this build's data pack.
+# Both play with this build's data pack, side by side: the check runs alone
+# (the clang build takes every core), so the two runs share the machine.
 run() {
   local name=$1
   shift
-  "$game" --headless --data "$build/data" "$@" --log-state "$work/$name.gcc" 2>/dev/null
-  local a=$?
+  "$game" --headless --data "$build/data" "$@" --log-state "$work/$name.gcc" 2>/dev/null &
+  local gcc=$!
   "$other/mezrin" --headless --data "$build/data" "$@" --log-state "$work/$name.clang" 2>/dev/null
   local b=$?
+  wait $gcc
+  local a=$?
   [ $a -eq $b ] || fail "$name: exit codes $a and $b"
   grep -q '"frame"' "$work/$name.gcc" || fail "$name: no frame hashes"
   cmp "$work/$name.gcc" "$work/$name.clang" || {
