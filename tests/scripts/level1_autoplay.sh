@@ -57,21 +57,19 @@ run() {
 }
 
 status=0
-for rate in 60 144; do
-  for seed in 1 2 3; do run "$rate" "$seed" || status=1; done
-done
-# The rest of the table, two at a time. The slowest and the fastest rate play
+# Every run, rate and seed, two at a time: the seeded runs at 60 and 144, then
+# the rest of the table with seed 1. The slowest and the fastest rate play
 # level 2 to its end as well; between them level 1 is the one that depends on
 # the rate (the camera and the lifts move by the pass), and level 2's
 # play-through is checked at the usual rates elsewhere.
 both_at() { case $1 in 20 | 500) echo both ;; esac; }
-set -- 20 30 50 75 120 200 240 300 500
+set -- 60:1 60:2 60:3 144:1 144:2 144:3 20:1 30:1 50:1 75:1 120:1 200:1 240:1 300:1 500:1
 while [ $# -gt 0 ]; do
-  run "$1" 1 "$(both_at "$1")" >"$work/out-$1" &
+  run "${1%:*}" "${1#*:}" "$(both_at "${1%:*}")" >"$work/out-$1" &
   first=$!
   second=
   if [ $# -gt 1 ]; then
-    run "$2" 1 "$(both_at "$2")" >"$work/out-$2" &
+    run "${2%:*}" "${2#*:}" "$(both_at "${2%:*}")" >"$work/out-$2" &
     second=$!
   fi
   wait "$first" || status=1
