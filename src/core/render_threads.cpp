@@ -99,8 +99,13 @@ struct RenderPool {
         *seen = now;
         return true;
       }
-      Pause();
-      if (spins % 256 == 0 && std::chrono::steady_clock::now() - start > kWorkerSpin) break;
+      // Soon it only gives way: with more threads than cores a waiting worker
+      // would otherwise keep one that has a band to draw off its core.
+      if (spins < 1024)
+        Pause();
+      else
+        std::this_thread::yield();
+      if (spins % 64 == 0 && std::chrono::steady_clock::now() - start > kWorkerSpin) break;
     }
     std::unique_lock<std::mutex> hold(lock);
     ++sleepers;
