@@ -59,6 +59,8 @@ constexpr float kPitFloor = 1195.0f;
 constexpr float kAppleJumpX =
     1086.0f;  // on the grating, east of the escalator's landing         // the pit the heap falls into
 constexpr float kPitTop = 1000.0f;  // above it the ledge and the rope landing
+// Standing on the switched-off arm's fourth tread (x 881..990, row 209).
+constexpr float kFourthTreadTop = 209.0f - 45.0f;
 
 struct Man {
   float x, y;  // world position of his top-left
@@ -129,6 +131,12 @@ Steer Choose(Level1Leg* leg) {
   // --- after the arm is off: out of the box, up the steps, along the walkway;
   // from anywhere else the way to the box is the one that switched it off
   if (Level1.armOff && Level1.armOffTimer > 0) return go(Level1Leg::kArmOff, {});
+  // The arm's ladder passes through the fourth tread: from anywhere on it
+  // he climbs to that tread and steps off east, where the steps go on.
+  if (Level1.armOff && OnLadder(m, L::kArmLadderX, L::kTunnelFloor, L::kShelfFloor) && m.y < L::kShelfFloor - 44.0f) {
+    if (AtRow(m, kFourthTreadTop)) return go(Level1Leg::kSteps, Walk(1.0f));
+    return go(Level1Leg::kSteps, ClimbTo(m, L::kArmLadderX, kFourthTreadTop));
+  }
   if (Level1.armOff && m.x >= L::kCorridorX1 - 20.0f && m.y < L::kBoxFloor - 40.0f) {
     // The risers the steps' treads end at, and the box's edge before the first.
     const float edges[5] = {L::kBoxX1, 663, 772, 881, 990};

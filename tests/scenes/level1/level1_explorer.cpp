@@ -2,7 +2,8 @@
 // autopilot, which must then take the man into the rocket.
 //
 // It first lets the autopilot play the level from its start and keeps the
-// states along its way. Then, until its budget is spent, it takes one of the
+// states along its way, and hands the autopilot the man at each place of a
+// table where visitors once left him stranded. Then, until its budget is spent, it takes one of the
 // states it knows, holds random positions for random lengths (walking,
 // jumping, climbing part-way, riding or leaving a machine at an odd moment,
 // standing under or on something that moves), keeps the state it ends in for
@@ -22,6 +23,7 @@
 // a bad argument or a pack without level 1.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -37,6 +39,7 @@
 #include "core/random.h"
 #include "scenes/level1/level1.h"
 #include "scenes/level1/level1_autopilot.h"
+#include "scenes/level1/level1_camera.h"
 #include "scenes/level1/level1_state.h"
 
 namespace {
@@ -266,6 +269,74 @@ int Replay(const std::string& path, uint64_t stall, uint64_t limit) {
   return v.inRocket ? 0 : 1;
 }
 
+// What the machines have done, in the order the level asks for it: the
+// autopilot's own way keeps the first state of each.
+enum Stage { kAtStart, kSwitch1, kApple, kSwitch2, kKey, kHeapDown, kArmOff, kStageCount };
+
+bool Reached(Stage s) {
+  const Level1State& l = Level1;
+  switch (s) {
+    case kAtStart:
+      return true;
+    case kSwitch1:
+      return l.switch1On != 0;
+    case kApple:
+      return l.appleEaten != 0;
+    case kSwitch2:
+      return l.switch2On != 0;
+    case kKey:
+      return l.keyTaken != 0;
+    case kHeapDown:
+      return l.keyTaken != 0 && l.scrapTimer == 0;
+    case kArmOff:
+      return l.armOff != 0 && l.armOffTimer == 0;
+    default:
+      return false;
+  }
+}
+
+// Places the visitors left the man in, each at a stage of the machines: the
+// autopilot is handed him there, standing still, before any visitor plays.
+struct Place {
+  const char* where;
+  Stage stage;
+  float x, y;  // his top-left in the world
+};
+
+const Place kPlaces[] = {
+    {"the foot of the arm's ladder on the shelf after the arm-off", kArmOff, 936.3f, 514.3f},
+    {"half-way up the arm's ladder after the arm-off", kArmOff, 924.0f, 300.0f},
+    {"the arm's ladder's top in the roof tunnel after the arm-off", kArmOff, 924.0f, 55.0f},
+};
+
+void PutMan(float wx, float wy) {
+  Level1.camX = std::clamp(static_cast<int32_t>(wx) - 400, 0, CameraMaxX());
+  Level1.camY = std::clamp(static_cast<int32_t>(wy) - 300, 0, CameraMaxY());
+  Level1.manWalk.x = wx - static_cast<float>(Level1.camX);
+  Level1.manWalk.y = wy - static_cast<float>(Level1.camY);
+  Level1.jumpStep = 0;
+  Level1.jumpHeld = 0;
+  Level1.fallSteps = 0;
+}
+
+// Every place of the table handed over; the count of those not finished.
+int32_t HandOverPlaces(const Snapshot* stages, uint64_t stall, uint64_t limit) {
+  int32_t stuck = 0;
+  for (const Place& p : kPlaces) {
+    Restore(stages[p.stage]);
+    PutMan(p.x, p.y);
+    const Verdict v = HandOver(stall, limit);
+    if (!v.inRocket) {
+      ++stuck;
+      std::printf("stuck: %s (%.1f, %.1f): after %" PRIu64 " passes the man is at (%.1f, %.1f)\n", p.where, double{p.x},
+                  double{p.y}, v.passes, double{static_cast<float>(Level1.camX) + Level1.manWalk.x},
+                  double{static_cast<float>(Level1.camY) + Level1.manWalk.y});
+      std::fflush(stdout);
+    }
+  }
+  return stuck;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: level1_explorer --data DIR [--seed S] [--rate R] [--seconds T] [--out DIR] [--sample FILE]\n");
@@ -315,8 +386,15 @@ int main(int argc, char** argv) {
 
   // The autopilot's own way, every 250 passes a state to start from.
   std::vector<Snapshot> pool;
+  Snapshot stages[kStageCount];
+  bool kept[kStageCount] = {};
   StartLevel();
   while (!InRocket() && gRun.pass < limit) {
+    for (int i = 0; i < kStageCount; ++i)
+      if (!kept[i] && Reached(static_cast<Stage>(i))) {
+        Take(&stages[i]);
+        kept[i] = true;
+      }
     if (gRun.pass % 250 == 0) {
       pool.emplace_back();
       Take(&pool.back());
@@ -330,6 +408,13 @@ int main(int argc, char** argv) {
   }
   const size_t routeStates = pool.size();
   std::printf("the autopilot's way: %" PRIu64 " passes, %zu states kept\n", gRun.pass, routeStates);
+  for (int i = 0; i < kStageCount; ++i)
+    if (!kept[i]) {
+      std::printf("the autopilot's way never reaches stage %d\n", i);
+      return 1;
+    }
+  const int32_t placesStuck = HandOverPlaces(stages, stall, limit);
+  std::printf("%zu places of the table handed over, %d stuck\n", sizeof kPlaces / sizeof kPlaces[0], placesStuck);
 
   constexpr size_t kPoolCap = 300;
   std::unordered_set<uint64_t> places;
@@ -373,5 +458,5 @@ int main(int argc, char** argv) {
   std::printf("rate %d seed %u: %" PRId64 " states handed over, %zu distinct positions, %" PRId64
               " stuck; the longest hand-over took %" PRIu64 " passes; %.0f s\n",
               gRun.rate, gRun.seed, tried, places.size(), stuck, longest, spent());
-  return stuck == 0 ? 0 : 1;
+  return stuck == 0 && placesStuck == 0 ? 0 : 1;
 }
