@@ -139,18 +139,46 @@ int32_t Progress() {
   return s.switch1On + s.appleEaten + s.switch2On + s.keyTaken + s.armOff + s.manHidden;
 }
 
+// What the machines have done, in the order the level asks for it: the
+// autopilot's own way keeps the first state of each.
+enum Stage { kAtStart, kSwitch1, kApple, kSwitch2, kKey, kHeapDown, kArmOff, kStageCount };
+// A hand-over ends well in the rocket, or at this stage when it is given.
+constexpr Stage kTheRocket = kStageCount;
+
+bool Reached(Stage s) {
+  const Level1State& l = Level1;
+  switch (s) {
+    case kAtStart:
+      return true;
+    case kSwitch1:
+      return l.switch1On != 0;
+    case kApple:
+      return l.appleEaten != 0;
+    case kSwitch2:
+      return l.switch2On != 0;
+    case kKey:
+      return l.keyTaken != 0;
+    case kHeapDown:
+      return l.keyTaken != 0 && l.scrapTimer == 0;
+    case kArmOff:
+      return l.armOff != 0 && l.armOffTimer == 0;
+    default:
+      return false;
+  }
+}
+
 struct Verdict {
-  bool inRocket;
+  bool inRocket;  // or at the stage asked for
   uint64_t passes;
 };
 
-Verdict HandOver(uint64_t stallPasses, uint64_t limitPasses) {
+Verdict HandOver(uint64_t stallPasses, uint64_t limitPasses, Stage until = kTheRocket) {
   const uint64_t start = gRun.pass;
   uint64_t lastProgress = start;
   int32_t progress = Progress();
   int32_t rides = 0;
   int32_t lift1 = Level1.elevator1Active, lift2 = Level1.elevator2Active;
-  while (!InRocket()) {
+  while (!InRocket() && !Reached(until)) {
     if (gRun.pass - lastProgress > stallPasses || gRun.pass - start > limitPasses) return {false, gRun.pass - start};
     Pass(true);
     const int32_t p = Progress();
@@ -269,44 +297,30 @@ int Replay(const std::string& path, uint64_t stall, uint64_t limit) {
   return v.inRocket ? 0 : 1;
 }
 
-// What the machines have done, in the order the level asks for it: the
-// autopilot's own way keeps the first state of each.
-enum Stage { kAtStart, kSwitch1, kApple, kSwitch2, kKey, kHeapDown, kArmOff, kStageCount };
-
-bool Reached(Stage s) {
-  const Level1State& l = Level1;
-  switch (s) {
-    case kAtStart:
-      return true;
-    case kSwitch1:
-      return l.switch1On != 0;
-    case kApple:
-      return l.appleEaten != 0;
-    case kSwitch2:
-      return l.switch2On != 0;
-    case kKey:
-      return l.keyTaken != 0;
-    case kHeapDown:
-      return l.keyTaken != 0 && l.scrapTimer == 0;
-    case kArmOff:
-      return l.armOff != 0 && l.armOffTimer == 0;
-    default:
-      return false;
-  }
-}
-
 // Places the visitors left the man in, each at a stage of the machines: the
 // autopilot is handed him there, standing still, before any visitor plays.
 struct Place {
   const char* where;
   Stage stage;
   float x, y;  // his top-left in the world
+  // Where he must get from there: the rocket, or from far off the next
+  // machine's work, where the autopilot's own way goes on.
+  Stage until;
 };
 
 const Place kPlaces[] = {
-    {"the foot of the arm's ladder on the shelf after the arm-off", kArmOff, 936.3f, 514.3f},
-    {"half-way up the arm's ladder after the arm-off", kArmOff, 924.0f, 300.0f},
-    {"the arm's ladder's top in the roof tunnel after the arm-off", kArmOff, 924.0f, 55.0f},
+    {"the block's east face after riding the first lift at its west end", kSwitch1, 1090.1f, 1300.7f, kApple},
+    {"the second switch's floor before the apple", kSwitch1, 1885.0f, 540.0f, kApple},
+    {"the rope landing with the apple, before the second switch", kApple, 1500.0f, 1040.0f, kSwitch2},
+    {"the grating over the shaft before the key", kSwitch2, 1150.0f, 930.0f, kKey},
+    {"the cave's floor beside the key, not on it", kSwitch2, 1929.6f, 1424.4f, kKey},
+    {"the cave's floor with the key", kKey, 1800.0f, 1424.0f, kArmOff},
+    {"the start hall with the key and the heap down", kHeapDown, 300.0f, 1386.0f, kArmOff},
+    {"the shelf over the screens before the arm-off", kHeapDown, 1000.0f, 515.0f, kArmOff},
+    {"the walkway after the arm-off", kArmOff, 1500.0f, 114.0f, kTheRocket},
+    {"the foot of the arm's ladder on the shelf after the arm-off", kArmOff, 936.3f, 514.3f, kTheRocket},
+    {"half-way up the arm's ladder after the arm-off", kArmOff, 924.0f, 300.0f, kTheRocket},
+    {"the arm's ladder's top in the roof tunnel after the arm-off", kArmOff, 924.0f, 55.0f, kTheRocket},
 };
 
 void PutMan(float wx, float wy) {
@@ -325,7 +339,8 @@ int32_t HandOverPlaces(const Snapshot* stages, uint64_t stall, uint64_t limit) {
   for (const Place& p : kPlaces) {
     Restore(stages[p.stage]);
     PutMan(p.x, p.y);
-    const Verdict v = HandOver(stall, limit);
+    const Verdict v = HandOver(stall, limit, p.until);
+    if (v.inRocket) std::printf("  %s: done in %" PRIu64 " passes\n", p.where, v.passes);
     if (!v.inRocket) {
       ++stuck;
       std::printf("stuck: %s (%.1f, %.1f): after %" PRIu64 " passes the man is at (%.1f, %.1f)\n", p.where, double{p.x},
