@@ -144,7 +144,8 @@ Spot Locate(const Man& m) {
   if (Within(m.x, 1680.0f, 1790.0f) && OnFloor(m, L::kCaveLedgeFloor)) return Spot::kCaveLedge;
   // The start hall, the first lift and the lower hall.
   if (m.x < 600.0f && OnFloor(m, kStartHallCeiling)) return Spot::kStartCeiling;
-  if (Within(m.x, 970.0f, L::kShaftX0) && Within(m.y, kBlockTop - 48.0f, kBlockTop - 43.0f)) return Spot::kBlock;
+  // Off a lift he may land a few rows into the block's top.
+  if (Within(m.x, 970.0f, L::kShaftX0) && Within(m.y, kBlockTop - 48.0f, kBlockTop - 38.0f)) return Spot::kBlock;
   if (onStartLadder) return Spot::kStartLadder;
   // A rider at the platform's west end comes down the shaft with his left
   // columns in the block's face: he belongs to the lower hall.
@@ -395,7 +396,9 @@ Steer Go(const Man& m, Spot from, Spot to) {
       return WalkTo(m, to == Spot::kHeap ? kAppleJumpX : kRopeLandingX);
     case Spot::kRopeLanding:
       if (to == Spot::kRope) return ClimbTo(m, kRopeX + 4.0f, kRopeTop);
-      return WalkTo(m, L::kServiceLadderX + 4.0f);
+      // Up: both floors are above the landing. Sunk into it, his feet are
+      // below the ladder's foot, and only climbing takes him onto it.
+      return ClimbTo(m, L::kServiceLadderX, L::kHatchFloor - 45.0f);
     case Spot::kServiceLadder:
       // Off the ladder as soon as the floor is within a step: a hand that lets
       // go a moment late or early seldom stops him on its very row.

@@ -311,13 +311,10 @@ struct Place {
 const Place kPlaces[] = {
     {"the block's east face after riding the first lift at its west end", kSwitch1, 1090.1f, 1300.7f, kApple},
     {"the second switch's floor before the apple", kSwitch1, 1885.0f, 540.0f, kApple},
-    {"the rope landing with the apple, before the second switch", kApple, 1500.0f, 1040.0f, kSwitch2},
+    {"the service ladder's foot, sunk into the rope landing", kApple, 1663.6f, 1041.6f, kSwitch2},
     {"the grating over the shaft before the key", kSwitch2, 1150.0f, 930.0f, kKey},
     {"the cave's floor beside the key, not on it", kSwitch2, 1929.6f, 1424.4f, kKey},
-    {"the cave's floor with the key", kKey, 1800.0f, 1424.0f, kArmOff},
-    {"the start hall with the key and the heap down", kHeapDown, 300.0f, 1386.0f, kArmOff},
-    {"the shelf over the screens before the arm-off", kHeapDown, 1000.0f, 515.0f, kArmOff},
-    {"the walkway after the arm-off", kArmOff, 1500.0f, 114.0f, kTheRocket},
+    {"the block's top by the shaft, sunk into it, with the key", kHeapDown, 1093.6f, 1022.1f, kArmOff},
     {"the foot of the arm's ladder on the shelf after the arm-off", kArmOff, 936.3f, 514.3f, kTheRocket},
     {"half-way up the arm's ladder after the arm-off", kArmOff, 924.0f, 300.0f, kTheRocket},
     {"the arm's ladder's top in the roof tunnel after the arm-off", kArmOff, 924.0f, 55.0f, kTheRocket},
@@ -435,7 +432,8 @@ int main(int argc, char** argv) {
   std::unordered_set<uint64_t> places;
   int64_t tried = 0, stuck = 0;
   uint64_t longest = 0;
-  while (spent() < seconds) {
+  // At least one visitor, however long the way and the table took.
+  while (tried == 0 || spent() < seconds) {
     Restore(pool[static_cast<size_t>(VisitorRandom()) % pool.size()]);
     Visit(&places);
     if (InRocket()) continue;  // the visitor got there alone
