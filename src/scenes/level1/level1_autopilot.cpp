@@ -99,6 +99,7 @@ bool OnLadder(const Man& m, float ladderX, float redTop, float redBottom) {
   return m.x + 15.0f >= ladderX && m.x <= ladderX + 23.0f && feet >= redTop && feet <= redBottom + 1.0f;
 }
 
+bool HeapFalling() { return Level1.keyTaken != 0 && Level1.scrapTimer != 0; }
 bool Lift1Riding() { return Level1.elevator1Active != 0 && Level1.elevator1Timer >= kRideRestStart; }
 bool Lift2Riding() { return Level1.elevator2Active != 0 && Level1.elevator2Timer >= kRideRestStart; }
 
@@ -116,7 +117,9 @@ Spot Locate(const Man& m) {
   if (Lift2Riding() && m.x > 270.0f && m.x < L::kShaftX1 && m.y > L::kCatwalkTop - 50.0f && m.y < 1030.0f)
     return Spot::kOnLift2;
   // The roof, the box and the arm's hall.
-  if (OnFloor(m, L::kTunnelFloor) && !Within(m.x, L::kChuteLadderX - 4.0f, L::kChuteLadderX + 12.0f))
+  // East of the tunnel's end he is over the steps, in a jump from the fourth.
+  if (OnFloor(m, L::kTunnelFloor) && m.x < L::kTunnelX1 &&
+      !Within(m.x, L::kChuteLadderX - 4.0f, L::kChuteLadderX + 12.0f))
     return Spot::kTunnel;
   if (m.x < L::kChuteLadderX + 24.0f && m.y < L::kCorridorFloor - 45.0f) return Spot::kChute;
   if (OnLadder(m, L::kArmLadderX, L::kTunnelFloor, L::kShelfFloor) && m.y < L::kShelfFloor - 44.0f)
@@ -134,8 +137,9 @@ Spot Locate(const Man& m) {
   if (Within(m.x, 300.0f, L::kEscalatorLandingX1) && m.y < L::kEscalatorFloor && m.y > 760.0f) return Spot::kEscalator;
   if (Within(m.x, 1060.0f, 1096.0f) && m.y < L::kLedgeFloor - 43.0f && m.y > 760.0f && !OnFloor(m, L::kEscalatorFloor))
     return Spot::kGratingJump;
+  // Over the shaft only the grating holds him: below it he is falling.
   if (Within(m.x, L::kGratingX0 - 15.0f, L::kRopeHoleX0) && m.y < L::kRopeLandingFloor - 40.0f &&
-      m.y > L::kLedgeFloor - 50.0f && (m.x >= L::kShaftX0 || m.y < kPitTop))
+      m.y > L::kLedgeFloor - 50.0f && (m.x >= L::kLedgeX0 - 15.0f || m.y < L::kLedgeFloor - 40.0f))
     return Spot::kHeap;
   // The cave: its floor and ladder, then the ledge out.
   // Higher up east of the ledge he can only be falling in through the hatch.
@@ -187,7 +191,8 @@ bool Open(Needs n) {
     case Needs::kRope:
       return Level1.switch1On != 0;
     case Needs::kHeap:
-      return Level1.keyTaken != 0 && Level1.scrapTimer == 0;
+      // It drops as the key is taken; while it falls its ways wait at their start.
+      return Level1.keyTaken != 0;
     case Needs::kApple:
       return Level1.appleEaten != 0;
     case Needs::kHatch:
@@ -358,7 +363,8 @@ Steer AtGoal(const Man& m, Spot goal) {
     case Spot::kSwitchFloor:
       return WalkTo(m, kSwitch2X);
     case Spot::kCave:
-      return WalkTo(m, Level1.key.x);
+      // Falling in through the hatch he lands on it; beside it he walks there.
+      return Level1.fallSteps > 0 ? Steer{} : WalkTo(m, Level1.key.x);
     case Spot::kCorridor:
       return Walk(1.0f);  // past its end the arm switches off
     default:
@@ -390,10 +396,12 @@ Steer Go(const Man& m, Spot from, Spot to) {
       return ClimbTo(m, kRopeX + 4.0f, kRopeTop);
     case Spot::kRope:
       if (to == Spot::kLowerHall) return ClimbTo(m, kRopeX + 4.0f, L::kLowerHallFloor - 45.0f);
+      if (to == Spot::kHeap && HeapFalling() && AtRow(m, kRopeTop)) return {};
       return ClimbOff(m, kRopeX + 4.0f, kRopeTop, to == Spot::kHeap ? -1.0f : 1.0f);
     case Spot::kPit:
-      // Before the heap fills it the pit's stairs lead up to the rope landing.
-      return WalkTo(m, to == Spot::kHeap ? kAppleJumpX : kRopeLandingX);
+      // Before the heap fills it the pit's stairs lead up to the rope landing,
+      // out from under it while it falls.
+      return WalkTo(m, to == Spot::kHeap && !HeapFalling() ? kAppleJumpX : kRopeLandingX);
     case Spot::kRopeLanding:
       if (to == Spot::kRope) return ClimbTo(m, kRopeX + 4.0f, kRopeTop);
       // Up: both floors are above the landing. Sunk into it, his feet are
