@@ -77,6 +77,18 @@ float LiftedOnto(const SceneSprite& lift, float y, float lifted) {
   return y < standing - 1.0f ? y : std::max(lifted, standing);
 }
 
+// A rider is a man whose body touches the lift. His walking picture is 20
+// columns wider than his body, on its right: tested by the picture, a man
+// in the air beside the platform's west end was carried down the shaft
+// inside the block's wall, where no key could move him.
+bool Carries(const SceneSprite& lift, const SceneSprite& man, float touchLift) {
+  constexpr int32_t kBodyWidth = 16;
+  return RectsOverlap(SaturatingTrunc(lift.x), SaturatingTrunc(lift.y), lift.frameWidth, lift.frameHeight,
+                      SaturatingTrunc(static_cast<float>(Level1.camX) + man.x),
+                      SaturatingTrunc((static_cast<float>(Level1.camY) - touchLift) + man.y), kBodyWidth,
+                      man.frameHeight) != 0;
+}
+
 void StepElevator(const Elevator& lift, int32_t e) {
   SceneSprite& man = Level1.manWalk;
   if (*lift.active == 0) {
@@ -106,8 +118,7 @@ void StepElevator(const Elevator& lift, int32_t e) {
   s.frame = (t / 200) % 2;
   s.x = Moved(s.x, phase->dx, e);
   s.y = Moved(s.y, phase->dy, e);
-  if ((phase->manDx != 0.0 || phase->manDy != 0.0) &&
-      SpritesOverlap(&s, &man, static_cast<float>(Level1.camX), static_cast<float>(Level1.camY) - phase->touchLift)) {
+  if ((phase->manDx != 0.0 || phase->manDy != 0.0) && Carries(s, man, phase->touchLift)) {
     man.x = Moved(man.x, phase->manDx, e);
     man.y =
         phase->manDy < phase->dy ? LiftedOnto(s, man.y, Moved(man.y, phase->manDy, e)) : Moved(man.y, phase->manDy, e);

@@ -83,6 +83,30 @@ TEST_F(Level1Machines, TheFirstElevatorCarriesHimOutAndReturnsEmpty) {
   EXPECT_EQ(Level1.elevator1.frame, 0);
 }
 
+TEST_F(Level1Machines, AnElevatorCarriesOnlyAManWhoseBodyTouchesIt) {
+  // His top-left column against the lift's: his body is 16 columns wide, the
+  // lift 114; his walking picture reaches 20 columns further right.
+  struct Case {
+    float dx;
+    bool carried;
+  };
+  const Case cases[] = {{-35, false}, {-20, false}, {-16, false}, {-15, true}, {50, true}, {113, true}, {114, false}};
+  for (int lift = 1; lift <= 2; ++lift)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "lift " << lift << ", " << c.dx);
+      ResetLevel1World();
+      SceneSprite& sprite = lift == 1 ? Level1.elevator1 : Level1.elevator2;
+      PlaceManInWorld(lift == 1 ? 650 : 320, lift == 1 ? 1189 : 924);
+      lift == 1 ? StepElevator1(10) : StepElevator2(10);
+      ASSERT_EQ(lift == 1 ? Level1.elevator1Active : Level1.elevator2Active, 1);
+      // Level with its floor, beside it or on it, as its first stretch carries.
+      PlaceManInWorld(sprite.x + c.dx, sprite.y + static_cast<float>(kElevatorFloorRow) - 45.0f);
+      const float y = ManWorldY();
+      lift == 1 ? StepElevator1(10) : StepElevator2(10);
+      EXPECT_EQ(ManWorldY() != y, c.carried);
+    }
+}
+
 TEST_F(Level1Machines, AParkedElevatorIsHeldAtItsStartExceptInAnUpdateOfNoTime) {
   PlaceManInWorld(100, 100);
   PlaceSceneSprite(&Level1.elevator1, 10, 20, 1);
