@@ -176,12 +176,11 @@ Spot Locate(const Man& m) {
 // What a way between two places needs of the machines.
 enum class Needs {
   kNothing,
-  kRope,       // the first switch has let the rope down
-  kHeap,       // the heap lies in its pit
-  kApple,      // the apple's jump
-  kHatch,      // the second switch has started the hatch
-  kArmOff,     // the arm's steps are solid
-  kNotArmOff,  // the way into the box is the way that switches it off
+  kRope,    // the first switch has let the rope down
+  kHeap,    // the key is taken: the heap lies in its pit or falls into it
+  kApple,   // the apple's jump
+  kHatch,   // the second switch has started the hatch
+  kArmOff,  // the arm's steps are solid
 };
 
 bool Open(Needs n) {
@@ -199,8 +198,6 @@ bool Open(Needs n) {
       return Level1.switch2On != 0;
     case Needs::kArmOff:
       return Level1.armOff != 0;
-    case Needs::kNotArmOff:
-      return Level1.armOff == 0;
   }
   return false;
 }
