@@ -167,7 +167,8 @@ Spot Locate(const Man& m) {
   // The scrap hall: the service ladder, the switch and the hatch.
   if (OnLadder(m, L::kServiceLadderX, L::kSwitchFloor, L::kRopeLandingFloor)) return Spot::kServiceLadder;
   if (Within(m.x, 1440.0f, 1697.0f) && OnFloor(m, L::kRopeLandingFloor)) return Spot::kRopeLanding;
-  if (m.x >= 1640.0f && OnFloor(m, L::kSwitchFloor)) return Spot::kSwitchFloor;
+  // Standing on the floor's west end with some of his columns over the drop.
+  if (m.x >= 1640.0f - 15.0f && OnFloor(m, L::kSwitchFloor)) return Spot::kSwitchFloor;
   if (m.x >= L::kServiceLadderX && m.x < 2048.0f && Within(m.y, L::kHatchFloor - 47.0f, L::kHatchFloor - 30.0f))
     return Spot::kHatchFloor;
   return Spot::kNowhere;

@@ -311,6 +311,7 @@ struct Place {
 const Place kPlaces[] = {
     {"the block's east face after riding the first lift at its west end", kSwitch1, 1090.1f, 1300.7f, kApple},
     {"the second switch's floor before the apple", kSwitch1, 1885.0f, 540.0f, kApple},
+    {"the second switch's floor, its west end", kApple, 1631.2f, 541.8f, kSwitch2},
     {"the service ladder's foot, sunk into the rope landing", kApple, 1663.6f, 1041.6f, kSwitch2},
     {"the grating over the shaft before the key", kSwitch2, 1150.0f, 930.0f, kKey},
     {"the cave's floor beside the key, not on it", kSwitch2, 1929.6f, 1424.4f, kKey},
