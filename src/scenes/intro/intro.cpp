@@ -8,6 +8,7 @@
 #include "audio/sound_list.h"
 #include "core/control_block.h"
 #include "core/random.h"
+#include "core/render_threads.h"
 #include "core/state_log.h"
 #include "gfxlib/image_files.h"
 #include "scenes/intro/intro_effects.h"
@@ -163,6 +164,8 @@ struct IntroPass {
 // Rows are finished a stretch at a time while they are still in the cache:
 // every effect of the pass, the stars, then the copy to the screen.
 constexpr int32_t kStretchRows = 32;
+// A band of the render threads is worth its wake-up from about this many rows.
+constexpr int32_t kLeastBandRows = 64;
 
 void DrawPassRows(const IntroPass& pass, int32_t first, int32_t end) {
   const WarpBand& pinch = WarpBandTable[Intro.warpBand];
@@ -258,7 +261,10 @@ void IntroRenderInto(uint8_t* surface, int32_t pitch) {
   PlaceStars(&pass.stars);
   pass.surface = surface;
   pass.pitch = pitch;
-  DrawPassRows(pass, 0, kScreenHeight);
+  // Every row of the pass depends only on itself and on what was settled
+  // above, so the render threads may draw the screen in bands.
+  DrawInBands(0, kScreenHeight, kLeastBandRows,
+              [&pass](int32_t first, int32_t end) { DrawPassRows(pass, first, end); });
 }
 
 void IntroStep() {

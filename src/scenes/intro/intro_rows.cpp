@@ -25,7 +25,8 @@ uint32_t Trail(uint32_t f, uint32_t t) {
 // channels makes which new channel. Building it is 256 vector-wide rows, far
 // less than the six look-ups per pixel it replaces with three.
 uint8_t* BandSums(const uint8_t* keep, const uint8_t* take) {
-  alignas(64) static uint8_t sums[256 * 256];
+  // One for each render thread drawing a band.
+  alignas(64) thread_local uint8_t sums[256 * 256];
   // Local copies, so the compiler sees that the table's rows cannot overlap
   // the colour table and vectorises each row.
   uint8_t shares[256];

@@ -2,6 +2,7 @@
 // happens when a picture is missing or smaller than the screen.
 #include "scenes/intro/intro_effects.h"
 
+#include "core/render_threads.h"
 #include "intro_fixture.h"
 #include "scenes/intro/intro.h"
 #include "scenes/intro/intro_rows.h"
@@ -403,17 +404,23 @@ TEST_F(IntroEffectsTest, APassDrawnAStretchAtATimeIsTheEffectsOneAfterAnother) {
     const std::vector<uint32_t> want(FrameBuffer, FrameBuffer + kScreenPixels);
     const uint32_t seedAfter = RandomState();
 
-    Intro = before;
-    SeedRandom(seed);
-    std::copy(frame.begin(), frame.end(), FrameBuffer);
-    std::vector<uint8_t> surface(4096 * 600, 0x77);
-    IntroRenderInto(surface.data(), 4096);
-    SCOPED_TRACE(testing::Message() << "fadeLeft " << c.fadeLeft << ", pinch band " << c.warpBand);
-    ASSERT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer));
-    EXPECT_EQ(RandomState(), seedAfter);
-    for (int row = 0; row < kScreenHeight; ++row)
-      ASSERT_EQ(std::memcmp(surface.data() + row * 4096, FrameBuffer + row * kScreenWidth, 3200), 0) << "row " << row;
-    EXPECT_EQ(surface[3200], 0x77);
+    // On the render threads too: three bands end inside stretches and bands.
+    for (int32_t threads : {1, 3}) {
+      ASSERT_EQ(StartRenderThreads(threads), threads);
+      Intro = before;
+      SeedRandom(seed);
+      std::copy(frame.begin(), frame.end(), FrameBuffer);
+      std::vector<uint8_t> surface(4096 * 600, 0x77);
+      IntroRenderInto(surface.data(), 4096);
+      SCOPED_TRACE(testing::Message() << "fadeLeft " << c.fadeLeft << ", pinch band " << c.warpBand << ", " << threads
+                                      << " threads");
+      ASSERT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer));
+      EXPECT_EQ(RandomState(), seedAfter);
+      for (int row = 0; row < kScreenHeight; ++row)
+        ASSERT_EQ(std::memcmp(surface.data() + row * 4096, FrameBuffer + row * kScreenWidth, 3200), 0) << "row " << row;
+      EXPECT_EQ(surface[3200], 0x77);
+    }
+    StopRenderThreads();
   }
 }
 
