@@ -11,14 +11,16 @@ at_exit 'kill $tracer $game_pid 2>/dev/null'
 command -v python3 >/dev/null || fail "python3 is not installed (scripts/setup-deps --test installs it)"
 command -v strace >/dev/null || fail "strace is not installed (scripts/setup-deps --test installs it)"
 demos=$source/tests/demos
-passes=1400
+# The replay must outlast the client's refusals and its tracer (about a
+# second): on one render thread, the intro and the start of level 1 do.
+passes=2000
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
 # A file beside the game that no request may ever reach.
 echo "the exhibitor's notes" >"$work/notes.txt"
 cd "$work" || fail "no scratch folder"
-"$game" --headless --playdemo "$demos/regression.demo" --frames $passes --log-state "$work/replay.jsonl" \
-  --status-http "127.0.0.1:$port" 2>"$work/err.txt" &
+"$game" --headless --render-threads 1 --playdemo "$demos/regression.demo" --frames $passes \
+  --log-state "$work/replay.jsonl" --status-http "127.0.0.1:$port" 2>"$work/err.txt" &
 game_pid=$!
 tracer=""
 
