@@ -44,7 +44,10 @@ deadline = time.monotonic() + 30
 while True:
     try:
         status, _, _, data = ask("GET", "/status.json")
-        if status == 200 and json.loads(data)["published"]:
+        answer = json.loads(data)
+        # A headless run finishes loading the other scenes by the end of its
+        # first pass; only after that may no file be touched.
+        if status == 200 and answer["published"] and answer["pass"] >= 10:
             break
     except OSError:
         pass
