@@ -16,7 +16,7 @@ work=$(mktemp -d)
 # The picture is the same at any count; the replays that give their own
 # --render-threads (the last one given counts) check that.
 game=$work/mezrin
-printf '#!/bin/sh\nexec "%s" --render-threads 1 "$@"\n' "$build/mezrin" >"$game"
+printf '#!/bin/sh\nexec "%s" --render-threads 1 "$@"\n' "$(cd "$build" && pwd)/mezrin" >"$game"
 chmod +x "$game"
 
 exit_commands=()
