@@ -10,7 +10,9 @@
 
 #include "core/control_block.h"
 #include "core/numeric.h"
+#include "core/wide_vectors.h"
 #include "gfxlib/colour_table.h"
+#include "gfxlib/textured_spans_avx2.h"
 #include "gfxlib/triangles.h"
 
 namespace {
@@ -355,6 +357,11 @@ void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, 
   bool unitDepth = dz == 0 && z == 65536;
 #if defined(__SSE2__)
   if (blend != 0 && unitDepth && ColourTableIsRounded()) {
+    // In AVX2 every pixel fetches its own texel, eight at a time: cheaper
+    // than finding where the runs of a magnified picture end.
+    const SpanTexels texels{walk.texels, walk.stride, walk.maxColumn, walk.maxRow};
+    if (WideVectorsInUse() && RowsFitWideIndex(texels))
+      return BlendSpanRoundedAvx2(texels, walk.screen, first, last, u, v, du, dv);
     // Runs pay where a texel covers two pixels or more on average.
     const int64_t stride = std::abs(int64_t{static_cast<int32_t>(du)}) + std::abs(int64_t{static_cast<int32_t>(dv)});
     if (stride <= kRunStride) return walk.RunRoundedInRuns(first, last);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/render_threads.h"
+#include "core/wide_vectors.h"
 #include "gfx_test_support.h"
 #include "support/test_picture.h"
 
@@ -17,7 +18,9 @@ class AlphaImagesTest : public ::testing::Test {
     InitRowOffsets();
     FillScreen(0);
   }
+  void TearDown() override { UseWideVectors(wideAtStart_); }
   ScopedColourTable table_{BlendTable()};
+  bool wideAtStart_ = WideVectorsInUse();
 };
 
 TEST_F(AlphaImagesTest, MergeAlphaOnlyWithAOneBytePictureOfTheSameSizeAndLeavesAnyOtherOpaque) {
@@ -59,8 +62,8 @@ TEST_F(AlphaImagesTest, TurnedPicturesAreDrawnOnlyFromWordPixels) {
   EXPECT_EQ(ScreenAt(400, 335), 0u);
 }
 
-// Turned pictures drawn with the rounded table's arithmetic, and in bands on
-// several render threads, give the bytes of the table's rows on one thread,
+// Turned pictures drawn with the rounded table's arithmetic (in SSE2 and, where
+// the processor has it, AVX2), and in bands on several render threads, give the bytes of the table's rows on one thread,
 // at every weight, size and clipping: unmagnified, magnified past the screen
 // (the fly-in's gate), mirrored, and cut at the screen's edges.
 TEST_F(AlphaImagesTest, TurnedPicturesGiveTheSameBytesWithTheRoundedTablesArithmeticAndOnAnyThreadCount) {
@@ -87,15 +90,18 @@ TEST_F(AlphaImagesTest, TurnedPicturesGiveTheSameBytesWithTheRoundedTablesArithm
       ColourTable = rounded ? &table_[0] : copy.data();
       if (rounded) CheckColourTableRounding();
       ASSERT_EQ(ColourTableIsRounded(), rounded);
-      for (int32_t threads : {1, 2, 4}) {
-        ASSERT_EQ(StartRenderThreads(threads), threads);
-        std::copy(start.begin(), start.end(), FrameBuffer);
-        DrawRotatedImage(c.x, c.y, c.scale, c.angle, &picture.image);
-        EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer))
-            << c.scale << " turned " << c.angle << " at " << c.x << "," << c.y << (rounded ? ", rounded" : ", rows")
-            << ", " << threads << " threads";
+      for (bool wide : {false, true}) {
+        if (UseWideVectors(wide) != wide) continue;  // no AVX2 here
+        for (int32_t threads : {1, 2, 4}) {
+          ASSERT_EQ(StartRenderThreads(threads), threads);
+          std::copy(start.begin(), start.end(), FrameBuffer);
+          DrawRotatedImage(c.x, c.y, c.scale, c.angle, &picture.image);
+          EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer))
+              << c.scale << " turned " << c.angle << " at " << c.x << "," << c.y
+              << (rounded ? ", rounded" : ", rows") << (wide ? ", AVX2" : ", SSE2") << ", " << threads << " threads";
+        }
+        StopRenderThreads();
       }
-      StopRenderThreads();
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "core/wide_vectors.h"
 #include "gfx_test_support.h"
 #include "gfxlib/image_files.h"
 #include "gfxlib/triangles.h"
@@ -185,6 +186,56 @@ TEST_F(BlendedTriangleTest, TheTexelTopByteWeighsTheBlend) {
     ASSERT_FALSE(changed.empty());
     for (auto [x, y] : changed) ASSERT_EQ(ScreenAt(x, y), expected) << top;
   }
+}
+
+// Blended spans of depth 1 give the same bytes in AVX2 as in SSE2, compared
+// directly on a patterned frame: magnified and not, either way along both
+// axes, clamped at every edge of the texture, with 16.16 places that wrap,
+// every length of a last part short of eight, and the frame's last pixel.
+TEST_F(BlendedTriangleTest, BlendedSpansGiveTheSameBytesInAvx2AsInSse2) {
+  if (!WideVectorsAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
+  const bool wideAtStart = WideVectorsInUse();
+  ScopedColourTable rounded(BlendTable());
+  CheckColourTableRounding();
+  ASSERT_TRUE(ColourTableIsRounded());
+  Texture texture(37, 23, [](int x, int y) {
+    const uint32_t n = static_cast<uint32_t>(y * 37 + x);
+    const uint32_t weight = n % 5 == 0 ? 0 : n % 7 == 0 ? 0xFF : n * 97 % 256;
+    return weight << 24 | ((n * 2654435761u) & 0xFFFFFF);
+  });
+  AllocateFrameBuffers();
+  std::vector<uint32_t> start(kScreenPixels);
+  for (int n = 0; n < kScreenPixels; ++n) start[n] = static_cast<uint32_t>(n) * 2246822519u;
+  struct Case {
+    const char* what;
+    double xa, xb, ua, ub, va, vb;
+    int row;
+  } cases[] = {
+      {"magnified along the row", 0, 800, 0, 36, 3, 4, 300},
+      {"magnified, both axes backwards", 799.5, 2.25, 30.7, 1.2, 22.9, 0.3, 17},
+      {"shrunk", 100, 140, 0, 36, 22, 0, 42},
+      {"past every edge", -30, 830, -50, 80, 30, -9, 0},
+      {"one texel", 10, 600, 12.5, 12.5, 7.5, 7.5, 5},
+      {"wrapping places", 0, 640, 32767.2, 32768.9, -32768.5, -32766.1, 100},
+      {"the frame's last pixels", 790.3, 805, 3, 33, 20, 22.9, 599},
+  };
+  for (const Case& c : cases) {
+    for (int length = 1; length <= 16; ++length) {
+      // The short ones from the first pixel on the screen.
+      const double xa = length == 16 ? c.xa : std::clamp(c.xa, 0.5, 799.5);
+      const double xb = length == 16 ? c.xb : xa + (c.xb > c.xa ? length : -length);
+      std::vector<uint32_t> frames[2];
+      for (bool wide : {false, true}) {
+        ASSERT_EQ(UseWideVectors(wide), wide);
+        std::copy(start.begin(), start.end(), FrameBuffer);
+        DrawTexturedSpan(xa, xb, c.ua, c.ub, c.va, c.vb, 1, 1, c.row * kScreenWidth, 1, &texture.image);
+        frames[wide].assign(FrameBuffer, FrameBuffer + kScreenPixels);
+      }
+      EXPECT_FALSE(std::equal(start.begin(), start.end(), frames[0].begin())) << c.what << ", " << length;
+      EXPECT_TRUE(frames[0] == frames[1]) << c.what << ", " << length << " pixels";
+    }
+  }
+  UseWideVectors(wideAtStart);
 }
 
 // A triangle past the screen's edges draws only on the screen, and the

@@ -1,0 +1,13 @@
+// The heavy drawing passes come twice where it pays: in baseline SSE2 and in
+// AVX2, built from the same integer arithmetic so that both give the same
+// bytes. The AVX2 versions run where the processor has AVX2, unless
+// MEZRIN_SIMD=sse2 is in the environment when the program starts.
+#pragma once
+
+// The processor can run the AVX2 versions.
+bool WideVectorsAvailable();
+// The drawers take their AVX2 versions now.
+bool WideVectorsInUse();
+// Switches the AVX2 versions on (only where the processor has AVX2) or off;
+// returns whether they are in use. Called between frames, never during one.
+bool UseWideVectors(bool on);
