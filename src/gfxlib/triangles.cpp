@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/control_block.h"
 #include "core/numeric.h"
 
@@ -49,6 +53,17 @@ void Widen(int64_t row, int32_t x, int32_t* rowMin, int32_t* rowMax) {
   rowMax[row] = std::max(rowMax[row], x);
 }
 
+// A row of one colour, four words a store: in the fly-in the grown ship's
+// triangles cover much of the screen.
+void FillRow(uint32_t* at, int32_t n, uint32_t word) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(word));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), four);
+#endif
+  for (; i < n; ++i) at[i] = word;
+}
+
 }  // namespace
 
 void ScanTriangleEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t* rowMin, int32_t* rowMax) {
@@ -88,7 +103,7 @@ void FillTriangle(const Triangle* triangle, const RgbColour* colour) {
     for (int32_t y = 0; y < H; ++y) {
       if (rowMin[y] == kNoMinimum || rowMax[y] == kNoMaximum) continue;
       int32_t left = std::max(rowMin[y], 0), right = std::min(rowMax[y], W - 1);
-      if (left <= right) std::fill(FrameBuffer + y * W + left, FrameBuffer + y * W + right + 1, word);
+      if (left <= right) FillRow(FrameBuffer + y * W + left, right - left + 1, word);
     }
   }
   std::free(rowMin);
