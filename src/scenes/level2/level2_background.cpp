@@ -14,8 +14,10 @@
 #include "core/numeric.h"
 #include "core/render_threads.h"
 #include "core/trace.h"
+#include "core/wide_vectors.h"
 #include "gfxlib/colour_table.h"
 #include "gfxlib/image_files.h"
+#include "scenes/level2/level2_background_avx2.h"
 #include "scenes/level2/level2_files.h"
 #include "scenes/level2/level2_ship.h"
 #include "scenes/level2/level2_state.h"
@@ -266,6 +268,7 @@ void BlendSpaceBackground() {
 #if defined(__SSE2__)
 
 void SmearFrame() {
+  if (WideVectorsInUse()) return SmearFrameAvx2(FrameBuffer, kScreenWidth, kScreenHeight);
   // Each new pixel waits only on its left neighbour's new value; the other
   // three terms of a row are summed first, apart from that chain, each byte
   // in a 16-bit lane so that four of them add up without carrying over.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/numeric.h"
+#include "core/wide_vectors.h"
 #include "level2_fixture.h"
 
 namespace {
@@ -255,8 +256,9 @@ TEST_F(BackgroundTest, SmearDriftsAndDarkensAUniformFrame) {
 namespace {
 
 // The game's sky passes give the bytes of the plain rules on frames of every
-// kind of pixel, with the window anywhere it can go.
+// kind of pixel, with the window anywhere it can go, in SSE2 and in AVX2.
 TEST_F(BackgroundTest, TheSkyPassesGiveTheBytesOfThePlainRules) {
+  const bool wideAtStart = WideVectorsInUse();
   TestPicture panorama = TestPicture::Words(2048, 1915, 0);
   for (size_t n = 0; n < panorama.words.size(); ++n) panorama.words[n] = static_cast<uint32_t>(n * 2246822519u);
   UseSky(panorama.image);
@@ -284,11 +286,19 @@ TEST_F(BackgroundTest, TheSkyPassesGiveTheBytesOfThePlainRules) {
       std::copy(start.begin(), start.end(), FrameBuffer);
       passes[k][1]();
       std::copy(FrameBuffer, FrameBuffer + kScreenPixels, want.begin());
-      std::copy(start.begin(), start.end(), FrameBuffer);
-      passes[k][0]();
-      EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer)) << "pass " << k << " at twist " << c.twist;
+      std::vector<uint32_t> baseline;
+      for (bool wide : {false, true}) {
+        if (UseWideVectors(wide) != wide) continue;  // no AVX2 here
+        std::copy(start.begin(), start.end(), FrameBuffer);
+        passes[k][0]();
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer))
+            << "pass " << k << " at twist " << c.twist << (wide ? " in AVX2" : " in SSE2");
+        if (!wide) baseline.assign(FrameBuffer, FrameBuffer + kScreenPixels);
+        if (wide) EXPECT_TRUE(std::equal(baseline.begin(), baseline.end(), FrameBuffer)) << "AVX2 against SSE2";
+      }
     }
   }
+  UseWideVectors(wideAtStart);
 }
 
 }  // namespace
