@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "core/control_block.h"
 #include "core/numeric.h"
 #include "core/render_threads.h"
 #include "core/trace.h"
+#include "gfxlib/colour_table.h"
 #include "gfxlib/triangles.h"
 
 void MergeAlpha(Image* image, const Image* alpha) {
@@ -27,6 +29,12 @@ namespace {
 // A rock's picture is drawn on one thread; the gate and its glow, many times
 // larger, in bands.
 constexpr int32_t kRotatedBandRows = 64;
+// From twice its size a picture's pixels share their texels, and weighing each
+// texel once beforehand costs less than weighing it for every pixel.
+constexpr float kWeighedScale = 2.0f;
+// The texels weighed for the picture being drawn; it grows to the largest
+// picture magnified and then stays.
+std::vector<uint32_t> gWeighed;
 }  // namespace
 
 void DrawRotatedImage(int32_t x, int32_t y, float scale, float angle, const Image* image) {
@@ -48,9 +56,19 @@ void DrawRotatedImage(int32_t x, int32_t y, float scale, float angle, const Imag
   const TexturedTriangle second{&bottomLeft, &topRight, &bottomRight, image};
   const int32_t firstY = std::max(std::min({topLeft.y, topRight.y, bottomLeft.y, bottomRight.y}), 0);
   const int32_t endY = std::min(std::max({topLeft.y, topRight.y, bottomLeft.y, bottomRight.y}), kScreenHeight);
+  const bool weighed = std::abs(scale) >= kWeighedScale && CanDrawWeighed(*image);
+  if (weighed) {
+    gWeighed.resize(static_cast<size_t>(w) * h);
+    WeighTexels(*image, gWeighed.data());
+  }
   // A band draws both halves over its rows, in the same order as one thread
   // would: where their edges share a pixel the second still comes last.
   DrawInBands(firstY, endY, kRotatedBandRows, [&](int32_t firstRow, int32_t endRow) {
+    if (weighed) {
+      DrawWeighedTriangleRows(&first, gWeighed.data(), firstRow, endRow);
+      DrawWeighedTriangleRows(&second, gWeighed.data(), firstRow, endRow);
+      return;
+    }
     DrawTexturedTriangleRows(&first, 1, firstRow, endRow);
     DrawTexturedTriangleRows(&second, 1, firstRow, endRow);
   });

@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include "core/control_block.h"
+
 namespace {
 
 // Eight texel words for the pixels whose 16.16 texture places are in u, v,
@@ -49,15 +51,60 @@ inline __m256i BlendEight(__m256i screen, __m256i texels) {
   return _mm256_packus_epi16(low, high);
 }
 
+// Lane k holds start + k * step (16.16, with the 32-bit wrap).
+inline __m256i Lanes(uint32_t start, uint32_t step) {
+  return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start)),
+                          _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                             _mm256_set1_epi32(static_cast<int>(step))));
+}
+
+// Eight texels weighed: each colour's share (c * a + 63) / 127 in its byte,
+// a in the top byte.
+inline __m256i WeighEight(__m256i texels) {
+  const __m256i ones = _mm256_set1_epi8(1);
+  const __m256i alpha = _mm256_srli_epi32(texels, 25);
+  const __m256i spreadLow = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, -1, -1, 4, -1, 4, -1, 4, -1, -1, -1, 0, -1, 0, -1, 0,
+                                             -1, -1, -1, 4, -1, 4, -1, 4, -1, -1, -1);
+  const __m256i spreadHigh = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, -1, -1, 12, -1, 12, -1, 12, -1, -1, -1, 8, -1, 8,
+                                              -1, 8, -1, -1, -1, 12, -1, 12, -1, 12, -1, -1, -1);
+  const __m256i with63 = _mm256_set1_epi16(63 << 8);
+  const __m256i low =
+      Weigh(_mm256_unpacklo_epi8(texels, ones), _mm256_or_si256(_mm256_shuffle_epi8(alpha, spreadLow), with63));
+  const __m256i high =
+      Weigh(_mm256_unpackhi_epi8(texels, ones), _mm256_or_si256(_mm256_shuffle_epi8(alpha, spreadHigh), with63));
+  // The top lanes weighed nothing: (t * 0 + 63) / 127 is 0.
+  return _mm256_or_si256(_mm256_packus_epi16(low, high), _mm256_slli_epi32(alpha, 24));
+}
+
+// Eight pixels blended with their weighed texels: each channel keeps 127 - a
+// and gains the share; the top byte keeps all (weighed by 127).
+inline __m256i BlendWeighedEight(__m256i screen, __m256i weighed) {
+  const __m256i ones = _mm256_set1_epi8(1);
+  const __m256i topLow = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, -1, -1, 7, -1, 7, -1, 7, -1, -1, -1, 3, -1, 3, -1, 3, -1,
+                                          -1, -1, 7, -1, 7, -1, 7, -1, -1, -1);
+  const __m256i topHigh = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1, 11, -1, 11,
+                                           -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1);
+  const __m256i keepAll = _mm256_set1_epi16(static_cast<short>((63 << 8) | 127));
+  const __m256i low = Weigh(_mm256_unpacklo_epi8(screen, ones),
+                            _mm256_sub_epi8(keepAll, _mm256_shuffle_epi8(weighed, topLow)));
+  const __m256i high = Weigh(_mm256_unpackhi_epi8(screen, ones),
+                             _mm256_sub_epi8(keepAll, _mm256_shuffle_epi8(weighed, topHigh)));
+  // A share and what is kept never pass 255 together.
+  return _mm256_add_epi8(_mm256_packus_epi16(low, high),
+                         _mm256_and_si256(weighed, _mm256_set1_epi32(0x00FFFFFF)));
+}
+
+// Steps of at most this much (16.16) keep eight pixels within four texels
+// on an axis: 7 steps stay below 3 texels.
+constexpr int32_t kBlockStep = (3 * 65536 - 1) / 7;
+
+inline int64_t Least(int64_t a, int64_t b) { return a < b ? a : b; }
+
 }  // namespace
 
 void BlendSpanRoundedAvx2(const SpanTexels& texture, uint32_t* screen, int64_t first, int64_t last, uint32_t u,
                           uint32_t v, uint32_t du, uint32_t dv) {
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)),
-                                _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(du))));
-  __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)),
-                                _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(dv))));
+  __m256i us = Lanes(u, du), vs = Lanes(v, dv);
   const __m256i stepU = _mm256_set1_epi32(static_cast<int>(du * 8u)), stepV = _mm256_set1_epi32(static_cast<int>(dv * 8u));
   const __m256i weightBits = _mm256_set1_epi32(static_cast<int>(0xFE000000u));
   int64_t column = first;
@@ -80,5 +127,95 @@ void BlendSpanRoundedAvx2(const SpanTexels& texture, uint32_t* screen, int64_t f
   _mm256_store_si256(reinterpret_cast<__m256i*>(part), blended);
   for (int64_t i = 0; i < left; ++i) screen[column + i] = part[i];
 }
+
+void WeighTexelsAvx2(const uint32_t* texels, size_t count, uint32_t* weighed) {
+  size_t n = 0;
+  for (; n + 8 <= count; n += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(weighed + n),
+                        WeighEight(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + n))));
+  alignas(32) uint32_t part[8] = {};
+  for (size_t i = 0; n + i < count; ++i) part[i] = texels[n + i];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(part), WeighEight(_mm256_load_si256(reinterpret_cast<__m256i*>(part))));
+  for (size_t i = 0; n + i < count; ++i) weighed[n + i] = part[i];
+}
+
+void BlendWeighedSpanAvx2(const SpanTexels& weighed, uint32_t* screen, int64_t first, int64_t last, uint32_t u,
+                          uint32_t v, uint32_t du, uint32_t dv) {
+  __m256i us = Lanes(u, du), vs = Lanes(v, dv);
+  const __m256i stepU = _mm256_set1_epi32(static_cast<int>(du * 8u)), stepV = _mm256_set1_epi32(static_cast<int>(dv * 8u));
+  const int64_t groups = (last - first + 1) / 8;
+  auto blend = [&](int64_t group, __m256i texels) {
+    // Texels without weight (weighed to 0) leave the screen as it is.
+    // The triangle's next span comes a row below, at about these columns.
+    _mm_prefetch(reinterpret_cast<const char*>(screen + first + 8 * group + kScreenWidth), _MM_HINT_T0);
+    if (_mm256_testz_si256(texels, texels)) return;
+    __m256i* at = reinterpret_cast<__m256i*>(screen + first + 8 * group);
+    _mm256_storeu_si256(at, BlendWeighedEight(_mm256_loadu_si256(at), texels));
+  };
+  auto fetched = [&](int64_t group) {
+    blend(group, FetchEight(weighed, us, vs));
+    us = _mm256_add_epi32(us, stepU);
+    vs = _mm256_add_epi32(vs, stepV);
+  };
+  int64_t group = 0;
+  const int64_t su = static_cast<int32_t>(du), sv = static_cast<int32_t>(dv);
+  if (su >= -kBlockStep && su <= kBlockStep && sv >= -kBlockStep && sv <= kBlockStep) {
+    // A magnified picture: the eight pixels of a group lie on at most four
+    // rows and four columns of texels, loaded as four short rows and picked
+    // from in registers. The places as they are without the wrap, for the
+    // groups none of whose pixels the texture's edges clamp.
+    const int64_t u0 = static_cast<int32_t>(u), v0 = static_cast<int32_t>(v);
+    const int64_t uEnd = (int64_t{weighed.maxColumn} + 1) << 16, vEnd = (int64_t{weighed.maxRow} + 1) << 16;
+    auto inside = [&](int64_t g) {
+      const int64_t a = u0 + 8 * g * su, b = a + 7 * su, c = v0 + 8 * g * sv, d = c + 7 * sv;
+      return a >= 0 && b >= 0 && a < uEnd && b < uEnd && c >= 0 && d >= 0 && c < vEnd && d < vEnd;
+    };
+    for (; group < groups && !inside(group); ++group) fetched(group);
+    int64_t end = groups;
+    while (end > group && !inside(end - 1)) --end;
+    const int64_t leastU = su < 0 ? 7 * su : 0, leastV = sv < 0 ? 7 * sv : 0;
+    const int64_t stride = weighed.stride;
+    for (; group < end; ++group) {
+      const int64_t bx = Least((u0 + 8 * group * su + leastU) >> 16, weighed.maxColumn - 3);
+      const int64_t by = Least((v0 + 8 * group * sv + leastV) >> 16, weighed.maxRow - 3);
+      const uint32_t* rows = weighed.texels + by * stride + bx;
+      const __m256i near = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + stride)), 1);
+      const __m256i far = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 2 * stride))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 3 * stride)), 1);
+      // Each pixel's texel among the sixteen: its column and four times its row past the first.
+      const __m256i at = _mm256_sub_epi32(
+          _mm256_add_epi32(_mm256_srai_epi32(us, 16), _mm256_slli_epi32(_mm256_srai_epi32(vs, 16), 2)),
+          _mm256_set1_epi32(static_cast<int>(bx + 4 * by)));
+      const __m256i texels = _mm256_castps_si256(
+          _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(near, at)),
+                           _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(far, at)),
+                           _mm256_castsi256_ps(_mm256_slli_epi32(at, 28))));
+      blend(group, texels);
+      us = _mm256_add_epi32(us, stepU);
+      vs = _mm256_add_epi32(vs, stepV);
+    }
+  }
+  for (; group < groups; ++group) fetched(group);
+  const int64_t column = first + 8 * groups;
+  const int64_t left = last - column + 1;
+  if (left <= 0) return;
+  alignas(32) uint32_t part[8] = {};
+  for (int64_t i = 0; i < left; ++i) part[i] = screen[column + i];
+  const __m256i blended =
+      BlendWeighedEight(_mm256_load_si256(reinterpret_cast<const __m256i*>(part)), FetchEight(weighed, us, vs));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(part), blended);
+  for (int64_t i = 0; i < left; ++i) screen[column + i] = part[i];
+}
+
+#else
+
+// Where the processor lacks AVX2 the game never calls these (WideVectorsInUse
+// is false); they only let the library link.
+void BlendSpanRoundedAvx2(const SpanTexels&, uint32_t*, int64_t, int64_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void WeighTexelsAvx2(const uint32_t*, size_t, uint32_t*) {}
+void BlendWeighedSpanAvx2(const SpanTexels&, uint32_t*, int64_t, int64_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
 
 #endif

@@ -262,15 +262,15 @@ struct SpanWalk {
 
 }  // namespace
 
-void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend) {
-  DrawTexturedTriangleRows(triangle, blend, 0, H);
-}
+namespace {
 
-void DrawTexturedTriangleRows(const TexturedTriangle* triangle, uint8_t blend, int32_t firstRow, int32_t endRow) {
+// The triangle's rows firstRow .. endRow - 1, each span handed to
+// span(left side, right side, row) with the values the whole triangle gives it.
+template <typename SpanDrawer>
+void WalkTriangleRows(const TexturedTriangle* triangle, int32_t firstRow, int32_t endRow, const SpanDrawer& span) {
   firstRow = std::max(firstRow, 0);
   endRow = std::min(endRow, H);
   const Image* texture = triangle->texture;
-  if (texture == nullptr || !HasWordPixels(*texture) || (blend != 0 && ColourTable == nullptr)) return;
   Corner p0 = WorkingValues(*triangle->first, *texture);
   Corner p1 = WorkingValues(*triangle->second, *texture);
   Corner p2 = WorkingValues(*triangle->third, *texture);
@@ -294,7 +294,7 @@ void DrawTexturedTriangleRows(const TexturedTriangle* triangle, uint8_t blend, i
     if (y >= endRow) return;
     Advance(&shortSide, g01);
     Advance(&longSide, g02);
-    if (y >= firstRow) Span(shortSide, longSide, y, blend, texture);
+    if (y >= firstRow) span(shortSide, longSide, y);
   }
   if (p0.y == p1.y) {
     shortSide = Start(p1);
@@ -310,12 +310,22 @@ void DrawTexturedTriangleRows(const TexturedTriangle* triangle, uint8_t blend, i
     if (y >= endRow) return;
     Advance(&shortSide, g12);
     Advance(&longSide, g02);
-    if (y >= firstRow) Span(shortSide, longSide, y, blend, texture);
+    if (y >= firstRow) span(shortSide, longSide, y);
   }
 }
 
-void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza, double izb,
-                      int32_t rowStart, uint8_t blend, const Image* texture) {
+// A span's columns and its 16.16 start and steps, or none to draw.
+struct SpanSetup {
+  int64_t first, last;
+  uint32_t u, v, z, du, dv, dz;
+  // Depth 1 all along (every rotated image): Z is exactly 1.0 in 16.16 and
+  // the division is a shift; clamping at column 0 hides that a negative value
+  // rounds down instead of toward zero.
+  bool UnitDepth() const { return dz == 0 && z == 65536; }
+};
+
+bool SetUpSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza, double izb,
+               SpanSetup* out) {
   if (xb < xa) {
     std::swap(xa, xb);
     std::swap(uza, uzb);
@@ -323,7 +333,7 @@ void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, 
     std::swap(iza, izb);
   }
   double len = xb - xa;
-  if (!(len > 0 && xb > 0 && xa < W)) return;
+  if (!(len > 0 && xb > 0 && xa < W)) return false;
   double duz = (uzb - uza) / len, dvz = (vzb - vza) / len, diz = (izb - iza) / len;
   int64_t first = SaturatingTrunc(xa);
   int64_t last = std::min<int64_t>(first + SaturatingTrunc(len), W - 1);
@@ -334,12 +344,60 @@ void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, 
     first = 0;
   }
   // 16.16 values step with the wrap of 32-bit integers, never undefined.
-  uint32_t u = static_cast<uint32_t>(SaturatingTrunc(uza * 65536));
-  uint32_t v = static_cast<uint32_t>(SaturatingTrunc(vza * 65536));
-  uint32_t z = static_cast<uint32_t>(SaturatingTrunc(iza * 65536));
-  uint32_t du = static_cast<uint32_t>(SaturatingTrunc(duz * 65536));
-  uint32_t dv = static_cast<uint32_t>(SaturatingTrunc(dvz * 65536));
-  uint32_t dz = static_cast<uint32_t>(SaturatingTrunc(diz * 65536));
+  *out = {first,
+          last,
+          static_cast<uint32_t>(SaturatingTrunc(uza * 65536)),
+          static_cast<uint32_t>(SaturatingTrunc(vza * 65536)),
+          static_cast<uint32_t>(SaturatingTrunc(iza * 65536)),
+          static_cast<uint32_t>(SaturatingTrunc(duz * 65536)),
+          static_cast<uint32_t>(SaturatingTrunc(dvz * 65536)),
+          static_cast<uint32_t>(SaturatingTrunc(diz * 65536))};
+  return true;
+}
+
+}  // namespace
+
+void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend) {
+  DrawTexturedTriangleRows(triangle, blend, 0, H);
+}
+
+void DrawTexturedTriangleRows(const TexturedTriangle* triangle, uint8_t blend, int32_t firstRow, int32_t endRow) {
+  const Image* texture = triangle->texture;
+  if (texture == nullptr || !HasWordPixels(*texture) || (blend != 0 && ColourTable == nullptr)) return;
+  WalkTriangleRows(triangle, firstRow, endRow,
+                   [=](const Side& a, const Side& b, int64_t row) { Span(a, b, row, blend, texture); });
+}
+
+bool CanDrawWeighed(const Image& texture) {
+  // At least the four rows and columns a group loads; places and indices within 31 bits.
+  return HasWordPixels(texture) && WideVectorsInUse() && ColourTableIsRounded() && texture.width >= 4 &&
+         texture.height >= 4 && texture.width < 32768 && texture.height < 32768 &&
+         int64_t{texture.width} * texture.height < (int64_t{1} << 29);
+}
+
+void WeighTexels(const Image& texture, uint32_t* weighed) {
+  WeighTexelsAvx2(ImageWords(texture), static_cast<size_t>(texture.width) * texture.height, weighed);
+}
+
+void DrawWeighedTriangleRows(const TexturedTriangle* triangle, const uint32_t* weighed, int32_t firstRow,
+                             int32_t endRow) {
+  const Image* texture = triangle->texture;
+  if (texture == nullptr || !CanDrawWeighed(*texture)) return;
+  const SpanTexels texels{weighed, texture->width, texture->width - 1, texture->height - 1};
+  WalkTriangleRows(triangle, firstRow, endRow, [&](const Side& a, const Side& b, int64_t row) {
+    SpanSetup span;
+    if (!SetUpSpan(a.x, b.x, a.uz, b.uz, a.vz, b.vz, a.iz, b.iz, &span)) return;
+    if (!span.UnitDepth()) return Span(a, b, row, 1, texture);
+    BlendWeighedSpanAvx2(texels, FrameBuffer + row * W, span.first, span.last, span.u, span.v, span.du, span.dv);
+  });
+}
+
+void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza, double izb,
+                      int32_t rowStart, uint8_t blend, const Image* texture) {
+  SpanSetup span;
+  if (!SetUpSpan(xa, xb, uza, uzb, vza, vzb, iza, izb, &span)) return;
+  const int64_t first = span.first, last = span.last;
+  const uint32_t u = span.u, v = span.v, du = span.du, dv = span.dv;
   SpanWalk walk{ImageWords(*texture),
                 texture->width,
                 texture->width - 1,
@@ -347,14 +405,11 @@ void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, 
                 FrameBuffer + rowStart,
                 u,
                 v,
-                z,
+                span.z,
                 du,
                 dv,
-                dz};
-  // Depth 1 all along (every rotated image): Z is exactly 1.0 in 16.16 and
-  // the division is a shift; clamping at column 0 hides that a negative value
-  // rounds down instead of toward zero.
-  bool unitDepth = dz == 0 && z == 65536;
+                span.dz};
+  const bool unitDepth = span.UnitDepth();
 #if defined(__SSE2__)
   if (blend != 0 && unitDepth && ColourTableIsRounded()) {
     // In AVX2 every pixel fetches its own texel, eight at a time: cheaper

@@ -39,5 +39,15 @@ void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend);
 // Only the triangle's spans on screen rows firstRow .. endRow - 1, each with
 // the bytes the whole triangle gives it: bands of rows may be drawn at once.
 void DrawTexturedTriangleRows(const TexturedTriangle* triangle, uint8_t blend, int32_t firstRow, int32_t endRow);
+// A magnified picture blended with the game's rounded table, in AVX2: its
+// texels are first weighed once (each colour's share in the low bytes, the
+// weight in the top byte), and every pixel then takes its texel's share from
+// a few rows of them loaded at once. The same bytes as
+// DrawTexturedTriangleRows with blending. CanDrawWeighed says whether the
+// picture can be drawn so now; `weighed` holds width x height words.
+bool CanDrawWeighed(const Image& texture);
+void WeighTexels(const Image& texture, uint32_t* weighed);
+void DrawWeighedTriangleRows(const TexturedTriangle* triangle, const uint32_t* weighed, int32_t firstRow,
+                             int32_t endRow);
 void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza, double izb,
                       int32_t rowStart, uint8_t blend, const Image* texture);

@@ -238,6 +238,64 @@ TEST_F(BlendedTriangleTest, BlendedSpansGiveTheSameBytesInAvx2AsInSse2) {
   UseWideVectors(wideAtStart);
 }
 
+// Triangles drawn from weighed texels give the bytes of the blend in SSE2:
+// magnified a little and a lot, turned, the texture's corners stretched past
+// 0..1 so that whole spans clamp at its edges, the smallest texture the
+// weighed walk takes, and a depth other than 1 (which it hands back).
+TEST_F(BlendedTriangleTest, WeighedTrianglesGiveTheBytesOfTheBlend) {
+  ScopedColourTable rounded(BlendTable());
+  CheckColourTableRounding();
+  const bool wideAtStart = WideVectorsInUse();
+  UseWideVectors(true);
+  auto word = [](int x, int y) {
+    const uint32_t n = static_cast<uint32_t>(y * 37 + x);
+    const uint32_t weight = n % 5 == 0 ? 0 : n % 7 == 0 ? 0xFF : n * 97 % 256;
+    return weight << 24 | ((n * 2654435761u) & 0xFFFFFF);
+  };
+  Texture large(37, 23, word), small(4, 4, word);
+  if (!CanDrawWeighed(large.image)) {
+    UseWideVectors(wideAtStart);
+    GTEST_SKIP() << "no AVX2 on this processor";
+  }
+  AllocateFrameBuffers();
+  std::vector<uint32_t> start(kScreenPixels);
+  for (int n = 0; n < kScreenPixels; ++n) start[n] = static_cast<uint32_t>(n) * 2246822519u;
+  struct Case {
+    const char* what;
+    const Image* texture;
+    TriangleVertex a, b, c;
+  } cases[] = {
+      {"twice the size", &large.image, Vertex(100, 100, 0, 0), Vertex(174, 100, 1, 0), Vertex(100, 146, 0, 1)},
+      {"the screen over", &large.image, Vertex(-300, -200, 0, 0), Vertex(900, -50, 1, 0), Vertex(-100, 800, 0, 1)},
+      {"turned", &large.image, Vertex(400, 20, 0, 0), Vertex(780, 300, 1, 0), Vertex(120, 400, 0, 1)},
+      {"past the texture", &large.image, Vertex(50, 50, -0.5f, -0.3f), Vertex(700, 80, 1.6f, 0.1f),
+       Vertex(90, 560, 0.2f, 1.4f)},
+      {"mirrored past its first column", &large.image, Vertex(100, 80, 1.2f, 0.9f), Vertex(700, 80, -0.1f, 0.8f),
+       Vertex(100, 560, 1.2f, 0.1f)},
+      {"turned past its first row", &large.image, Vertex(100, 80, 0.1f, 1.2f), Vertex(700, 80, 0.9f, -0.1f),
+       Vertex(100, 560, 0.9f, 1.2f)},
+      {"four texels square", &small.image, Vertex(10, 10, 0, 0), Vertex(600, 40, 1, 0), Vertex(30, 590, 0, 1)},
+      {"depth 2", &large.image, Vertex(100, 100, 0, 0, 2.0f), Vertex(500, 100, 1, 0, 2.0f),
+       Vertex(100, 500, 0, 1, 2.0f)},
+  };
+  for (const Case& c : cases) {
+    TriangleVertex a = c.a, b = c.b, d = c.c;
+    const TexturedTriangle triangle{&a, &b, &d, c.texture};
+    UseWideVectors(false);
+    std::copy(start.begin(), start.end(), FrameBuffer);
+    DrawTexturedTriangle(&triangle, 1);
+    std::vector<uint32_t> want(FrameBuffer, FrameBuffer + kScreenPixels);
+    ASSERT_FALSE(want == start) << c.what;
+    UseWideVectors(true);
+    std::vector<uint32_t> weighed(static_cast<size_t>(c.texture->width) * c.texture->height);
+    WeighTexels(*c.texture, weighed.data());
+    std::copy(start.begin(), start.end(), FrameBuffer);
+    DrawWeighedTriangleRows(&triangle, weighed.data(), 0, kScreenHeight);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer)) << c.what;
+  }
+  UseWideVectors(wideAtStart);
+}
+
 // A triangle past the screen's edges draws only on the screen, and the
 // texture along a cut span continues as if the hidden part had been drawn:
 // the visible part equals the uncut triangle moved by the same offset. A cut

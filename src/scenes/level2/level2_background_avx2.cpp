@@ -72,4 +72,10 @@ void SmearFrameAvx2(uint32_t* frame, int32_t width, int32_t height) {
   }
 }
 
+#else
+
+// Where the processor lacks AVX2 the game never calls this (WideVectorsInUse
+// is false); it only lets the library link.
+void SmearFrameAvx2(uint32_t*, int32_t, int32_t) {}
+
 #endif

@@ -293,8 +293,11 @@ TEST_F(BackgroundTest, TheSkyPassesGiveTheBytesOfThePlainRules) {
         passes[k][0]();
         EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer))
             << "pass " << k << " at twist " << c.twist << (wide ? " in AVX2" : " in SSE2");
-        if (!wide) baseline.assign(FrameBuffer, FrameBuffer + kScreenPixels);
-        if (wide) EXPECT_TRUE(std::equal(baseline.begin(), baseline.end(), FrameBuffer)) << "AVX2 against SSE2";
+        if (!wide) {
+          baseline.assign(FrameBuffer, FrameBuffer + kScreenPixels);
+        } else {
+          EXPECT_TRUE(std::equal(baseline.begin(), baseline.end(), FrameBuffer)) << "AVX2 against SSE2";
+        }
       }
     }
   }
