@@ -30,27 +30,6 @@ inline __m256i Weigh(__m256i channelsAndOnes, __m256i weightsAnd63) {
   return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(static_cast<short>(33027))), 6);
 }
 
-// Eight pixels blended with their eight texels by the rounded table's rule:
-// the screen keeps 127 - a of each channel and the texel adds a, a being its
-// top byte halved; the screen's top byte stays (weighed by 127, nothing added).
-inline __m256i BlendEight(__m256i screen, __m256i texels) {
-  const __m256i ones = _mm256_set1_epi8(1);
-  const __m256i alpha = _mm256_srli_epi32(texels, 25);
-  // The weight of the pixel under each of its colour channels, none under its top byte.
-  const __m256i spreadLow = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, -1, -1, 4, -1, 4, -1, 4, -1, -1, -1, 0, -1, 0, -1, 0,
-                                             -1, -1, -1, 4, -1, 4, -1, 4, -1, -1, -1);
-  const __m256i spreadHigh = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, -1, -1, 12, -1, 12, -1, 12, -1, -1, -1, 8, -1, 8,
-                                              -1, 8, -1, -1, -1, 12, -1, 12, -1, 12, -1, -1, -1);
-  const __m256i aLow = _mm256_shuffle_epi8(alpha, spreadLow), aHigh = _mm256_shuffle_epi8(alpha, spreadHigh);
-  const __m256i with63 = _mm256_set1_epi16(63 << 8);
-  const __m256i keepAll = _mm256_set1_epi16(static_cast<short>((63 << 8) | 127));
-  const __m256i low = _mm256_add_epi16(Weigh(_mm256_unpacklo_epi8(screen, ones), _mm256_sub_epi8(keepAll, aLow)),
-                                       Weigh(_mm256_unpacklo_epi8(texels, ones), _mm256_or_si256(aLow, with63)));
-  const __m256i high = _mm256_add_epi16(Weigh(_mm256_unpackhi_epi8(screen, ones), _mm256_sub_epi8(keepAll, aHigh)),
-                                        Weigh(_mm256_unpackhi_epi8(texels, ones), _mm256_or_si256(aHigh, with63)));
-  return _mm256_packus_epi16(low, high);
-}
-
 // Lane k holds start + k * step (16.16, with the 32-bit wrap).
 inline __m256i Lanes(uint32_t start, uint32_t step) {
   return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start)),
@@ -93,6 +72,11 @@ inline __m256i BlendWeighedEight(__m256i screen, __m256i weighed) {
   return _mm256_add_epi8(_mm256_packus_epi16(low, high),
                          _mm256_and_si256(weighed, _mm256_set1_epi32(0x00FFFFFF)));
 }
+
+// Eight pixels blended with their eight texels by the rounded table's rule:
+// the screen keeps 127 - a of each channel and the texel adds a, a being its
+// top byte halved; the screen's top byte stays.
+inline __m256i BlendEight(__m256i screen, __m256i texels) { return BlendWeighedEight(screen, WeighEight(texels)); }
 
 // Steps of at most this much (16.16) keep eight pixels within four texels
 // on an axis: 7 steps stay below 3 texels.
