@@ -246,6 +246,7 @@ void BlendSpaceBackground() {
   const int32_t alphaStride = p.backgroundAlpha.width;
 #if defined(__SSE2__)
   const bool rounded = TableIsRoundedLinear(table);
+  const bool wide = rounded && WideVectorsInUse();
 #endif
   const uint32_t* sky = p.skyPixels;
   uint32_t* frame = FrameBuffer;
@@ -255,6 +256,11 @@ void BlendSpaceBackground() {
       const uint32_t* window = sky + (oy + y) * kSphereColumns + ox;
       const uint8_t* weights = alpha != nullptr ? alpha + static_cast<size_t>(y) * alphaStride : nullptr;
 #if defined(__SSE2__)
+      if (wide) {
+        // Without weights the sky adds nothing and every pixel keeps its bytes.
+        if (weights != nullptr) BlendSkyRowAvx2(row, window, weights, shift, kScreenWidth);
+        continue;
+      }
       if (rounded) {
         BlendRowRounded(row, window, weights, shift);
         continue;

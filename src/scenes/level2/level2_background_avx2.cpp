@@ -72,10 +72,51 @@ void SmearFrameAvx2(uint32_t* frame, int32_t width, int32_t height) {
   }
 }
 
+// Each channel c weighed by w is (c * w + 63) / 127: channels interleaved
+// with ones and weights with 63 give c * w + 63 in one multiply-add, and the
+// division is a multiply by 33027 and a shift of 22.
+static inline __m256i Weigh(__m256i channelsAndOnes, __m256i weightsAnd63) {
+  const __m256i sum = _mm256_maddubs_epi16(channelsAndOnes, weightsAnd63);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(static_cast<short>(33027))), 6);
+}
+
+void BlendSkyRowAvx2(uint32_t* row, const uint32_t* window, const uint8_t* weights, const int32_t* shift,
+                     int32_t width) {
+  const __m256i ones = _mm256_set1_epi8(1);
+  // Each pixel's weight under its three colour channels, in the order the
+  // unpacked halves hold the pixels (0, 1 and 4, 5; 2, 3 and 6, 7).
+  const __m256i spreadLow = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, -1, -1, 1, -1, 1, -1, 1, -1, -1, -1, 4, -1, 4, -1, 4,
+                                             -1, -1, -1, 5, -1, 5, -1, 5, -1, -1, -1);
+  const __m256i spreadHigh = _mm256_setr_epi8(2, -1, 2, -1, 2, -1, -1, -1, 3, -1, 3, -1, 3, -1, -1, -1, 6, -1, 6, -1, 6,
+                                              -1, -1, -1, 7, -1, 7, -1, 7, -1, -1, -1);
+  const __m256i with63 = _mm256_set1_epi16(63 << 8);
+  const __m256i keepAll = _mm256_set1_epi16(static_cast<short>((63 << 8) | 127));
+  for (int32_t x = 0; x < width; x += 8) {
+    const uint32_t* at = row + x;
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i sky = _mm256_setr_epi32(static_cast<int>(window[x + shift[(at[0] >> 8) & 0xFF]]),
+                                          static_cast<int>(window[x + 1 + shift[(at[1] >> 8) & 0xFF]]),
+                                          static_cast<int>(window[x + 2 + shift[(at[2] >> 8) & 0xFF]]),
+                                          static_cast<int>(window[x + 3 + shift[(at[3] >> 8) & 0xFF]]),
+                                          static_cast<int>(window[x + 4 + shift[(at[4] >> 8) & 0xFF]]),
+                                          static_cast<int>(window[x + 5 + shift[(at[5] >> 8) & 0xFF]]),
+                                          static_cast<int>(window[x + 6 + shift[(at[6] >> 8) & 0xFF]]),
+                                          static_cast<int>(window[x + 7 + shift[(at[7] >> 8) & 0xFF]]));
+    const __m256i eight = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + x)));
+    const __m256i aLow = _mm256_shuffle_epi8(eight, spreadLow), aHigh = _mm256_shuffle_epi8(eight, spreadHigh);
+    const __m256i low = _mm256_add_epi16(Weigh(_mm256_unpacklo_epi8(old, ones), _mm256_sub_epi8(keepAll, aLow)),
+                                         Weigh(_mm256_unpacklo_epi8(sky, ones), _mm256_or_si256(aLow, with63)));
+    const __m256i high = _mm256_add_epi16(Weigh(_mm256_unpackhi_epi8(old, ones), _mm256_sub_epi8(keepAll, aHigh)),
+                                          Weigh(_mm256_unpackhi_epi8(sky, ones), _mm256_or_si256(aHigh, with63)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_packus_epi16(low, high));
+  }
+}
+
 #else
 
-// Where the processor lacks AVX2 the game never calls this (WideVectorsInUse
-// is false); it only lets the library link.
+// Where the processor lacks AVX2 the game never calls these (WideVectorsInUse
+// is false); they only let the library link.
 void SmearFrameAvx2(uint32_t*, int32_t, int32_t) {}
+void BlendSkyRowAvx2(uint32_t*, const uint32_t*, const uint8_t*, const int32_t*, int32_t) {}
 
 #endif
