@@ -8,9 +8,9 @@
 #include "core/trace_repeats.h"
 
 namespace {
-TraceSink gSink = nullptr;
-void* gSinkContext = nullptr;
-bool gSinkTakesDetails = true;
+TraceSink gTraceSink = nullptr;
+void* gTraceContext = nullptr;
+bool gTraceSinkTakesDetails = true;
 // Never destroyed: a trace from an exit handler still finds it.
 RepeatLimiter& Repeats() {
   static RepeatLimiter* repeats = new RepeatLimiter;
@@ -34,7 +34,7 @@ void PrintToStandardError(const char* text, void*) {
 void Emit(const char* format, va_list args) {
   char text[1024];
   std::vsnprintf(text, sizeof text, format, args);
-  gSink(text, gSinkContext);
+  gTraceSink(text, gTraceContext);
 }
 
 // A loading thread's texts wait for the main thread, which decides then
@@ -52,30 +52,30 @@ bool Held(HeldLine::Kind kind, const char* format, va_list args) {
 void TraceLog(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  if (!Held(HeldLine::kTrace, format, args) && gSink != nullptr) Emit(format, args);
+  if (!Held(HeldLine::kTrace, format, args) && gTraceSink != nullptr) Emit(format, args);
   va_end(args);
 }
 
 void TraceDetail(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  if (!Held(HeldLine::kDetail, format, args) && gSink != nullptr && gSinkTakesDetails) Emit(format, args);
+  if (!Held(HeldLine::kDetail, format, args) && gTraceSink != nullptr && gTraceSinkTakesDetails) Emit(format, args);
   va_end(args);
 }
 
 void SetTraceSink(TraceSink sink, void* context) {
-  gSink = sink;
-  gSinkContext = context;
-  gSinkTakesDetails = true;
+  gTraceSink = sink;
+  gTraceContext = context;
+  gTraceSinkTakesDetails = true;
 }
 
 void TraceToStandardError(bool details) {
   SetTraceSink(PrintToStandardError, nullptr);
-  gSinkTakesDetails = details;
+  gTraceSinkTakesDetails = details;
 }
 
 void FlushTrace() {
-  if (gSink != PrintToStandardError) return;
+  if (gTraceSink != PrintToStandardError) return;
   for (const std::string& text : Repeats().Flush()) PrintLine(text);
 }
 

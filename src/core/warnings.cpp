@@ -11,8 +11,8 @@
 namespace {
 
 using WarningSink = void (*)(const char* text, void* context);
-WarningSink gSink = nullptr;  // none: standard error
-void* gSinkContext = nullptr;
+WarningSink gWarningSink = nullptr;  // none: standard error
+void* gWarningContext = nullptr;
 
 std::set<std::string>& ToldCauses() {
   static std::set<std::string> told;
@@ -34,8 +34,8 @@ std::string Formatted(const char* format, va_list args) {
 void TellUserFormatted(const char* format, va_list args) {
   const std::string text = Formatted(format, args);
   AppendToUserLog(text.c_str());
-  if (gSink != nullptr) {
-    gSink(text.c_str(), gSinkContext);
+  if (gWarningSink != nullptr) {
+    gWarningSink(text.c_str(), gWarningContext);
     return;
   }
   std::fprintf(stderr, "mezrin: %s\n", text.c_str());
@@ -74,13 +74,13 @@ void ForgetWarnings() { ToldCauses().clear(); }
 
 WarningCapture::WarningCapture() {
   ForgetWarnings();
-  gSink = Collect;
-  gSinkContext = this;
+  gWarningSink = Collect;
+  gWarningContext = this;
 }
 
 WarningCapture::~WarningCapture() {
-  gSink = nullptr;
-  gSinkContext = nullptr;
+  gWarningSink = nullptr;
+  gWarningContext = nullptr;
   ForgetWarnings();
 }
 

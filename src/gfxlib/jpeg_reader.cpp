@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr JDIMENSION kMaxSide = 16384;
+constexpr JDIMENSION kMaxJpegSide = 16384;
 
 struct JpegErrors {
   jpeg_error_mgr manager;  // first, so libjpeg's err pointer leads back here
@@ -85,7 +85,7 @@ int ReadJpeg(const char* path, long offset, Image* image) {
   info.do_fancy_upsampling = FALSE;
   info.quantize_colors = FALSE;
   bool sane =
-      info.image_width > 0 && info.image_height > 0 && info.image_width <= kMaxSide && info.image_height <= kMaxSide;
+      info.image_width > 0 && info.image_height > 0 && info.image_width <= kMaxJpegSide && info.image_height <= kMaxJpegSide;
   if (sane) jpeg_start_decompress(&info);
   // Only RGB and grey output have a layout of their own; CMYK files get no pixels.
   size_t bytesPerPixel = 0;

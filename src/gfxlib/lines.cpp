@@ -5,11 +5,9 @@
 #include "core/control_block.h"
 #include "core/numeric.h"
 #include "gfxlib/colour_table.h"
+#include "gfxlib/frame_sides.h"
 
 namespace {
-
-constexpr int32_t W = kScreenWidth;
-constexpr int32_t H = kScreenHeight;
 
 // Walks the clipped line along its major axis, the minor coordinate in 16.16
 // starting exactly at the first endpoint. stride 2 plots every second pixel.

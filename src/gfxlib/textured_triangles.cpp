@@ -12,13 +12,12 @@
 #include "core/numeric.h"
 #include "core/wide_vectors.h"
 #include "gfxlib/colour_table.h"
+#include "gfxlib/frame_sides.h"
 #include "gfxlib/textured_spans_avx2.h"
 #include "gfxlib/triangles.h"
 
 namespace {
 
-constexpr int32_t W = kScreenWidth;
-constexpr int32_t H = kScreenHeight;
 // The picture's steps along a span (16.16, both axes together) up to which
 // it is walked texel run by texel run: half a texel a pixel and less.
 constexpr int64_t kRunStride = 0x8000;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kMaxSide = 16384;
+constexpr int32_t kMaxTgaSide = 16384;
 constexpr int kPaletteEntries = 256;
 
 struct FreeDeleter {
@@ -146,7 +146,7 @@ bool ReadColourMapped(FILE* file, const TgaHeader& header, Image* image) {
 bool DecodeTga(FILE* file, Image* image) {
   TgaHeader header;
   if (!ReadHeader(file, &header)) return false;
-  if (header.width <= 0 || header.height <= 0 || header.width > kMaxSide || header.height > kMaxSide) return false;
+  if (header.width <= 0 || header.height <= 0 || header.width > kMaxTgaSide || header.height > kMaxTgaSide) return false;
   image->width = header.width;
   image->height = header.height;
   // Other types (run-length files among them) have no reader here: the record

@@ -11,11 +11,10 @@
 
 #include "core/control_block.h"
 #include "core/numeric.h"
+#include "gfxlib/frame_sides.h"
 
 namespace {
 
-constexpr int32_t W = kScreenWidth;
-constexpr int32_t H = kScreenHeight;
 constexpr int32_t kNoMinimum = 77777;
 constexpr int32_t kNoMaximum = -77777;
 

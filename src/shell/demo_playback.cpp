@@ -18,7 +18,7 @@ namespace {
 bool gPlaying = false;
 bool gCutShort = false;
 uint64_t gPasses = 0;
-std::string gFile;
+std::string gDemoPath;
 std::string gProblem;
 
 // A recording on the machine's clock reads it in every pass it presents, so
@@ -54,11 +54,11 @@ std::string Hex(uint64_t v) {
 DemoPlaybackResult PrepareDemoPlayback(KeyNameResolver resolve, std::string* error) {
   gPlaying = false;
   gCutShort = false;
-  gFile = !Options.timedemo.empty() ? Options.timedemo : Options.playdemo;
-  if (gFile.empty()) return kPlaybackNone;
-  std::ifstream in(gFile, std::ios::binary);
+  gDemoPath = !Options.timedemo.empty() ? Options.timedemo : Options.playdemo;
+  if (gDemoPath.empty()) return kPlaybackNone;
+  std::ifstream in(gDemoPath, std::ios::binary);
   if (!in) {
-    *error = "cannot read demo " + gFile;
+    *error = "cannot read demo " + gDemoPath;
     return kPlaybackRefused;
   }
   std::stringstream text;
@@ -66,12 +66,12 @@ DemoPlaybackResult PrepareDemoPlayback(KeyNameResolver resolve, std::string* err
   Demo demo;
   DemoReadResult result = ReadDemo(text.str(), resolve, &demo);
   if (result == kDemoRefused) {
-    *error = "demo " + gFile + " refused: " + demo.problem;
+    *error = "demo " + gDemoPath + " refused: " + demo.problem;
     return kPlaybackRefused;
   }
   uint64_t pack = HashGamePack();
   if (demo.header.pack != pack) {
-    *error = "demo " + gFile + " refused: it was recorded with another data pack (" + Hex(demo.header.pack) +
+    *error = "demo " + gDemoPath + " refused: it was recorded with another data pack (" + Hex(demo.header.pack) +
              ", this one is " + Hex(pack) + " in " + DataDirectory() + ")";
     return kPlaybackRefused;
   }
@@ -84,7 +84,7 @@ DemoPlaybackResult PrepareDemoPlayback(KeyNameResolver resolve, std::string* err
   }
   gPasses = demo.passes;
   if (demo.passes == 0 && gCutShort) {
-    *error = "demo " + gFile + ": " + demo.problem + "; not one whole pass to play";
+    *error = "demo " + gDemoPath + ": " + demo.problem + "; not one whole pass to play";
     return kPlaybackEmpty;
   }
   // The run is the recorded one: what it depended on comes from the demo.
@@ -106,6 +106,6 @@ bool IsPlayingDemo() { return gPlaying; }
 
 std::string DemoPlaybackNote() {
   if (!gPlaying || !gCutShort || CurrentPass() < gPasses) return "";
-  return "demo " + gFile + ": " + gProblem + "; playback ended after pass " + std::to_string(gPasses - 1) +
+  return "demo " + gDemoPath + ": " + gProblem + "; playback ended after pass " + std::to_string(gPasses - 1) +
          ", the last whole one";
 }

@@ -30,7 +30,7 @@ std::mutex gPngMutex;
 uint64_t gPngSerial = 0;
 std::string gPng;
 
-StatusHttpReply Screenshot() {
+StatusHttpReply ScreenshotReply() {
   std::lock_guard<std::mutex> lock(gPngMutex);
   if (gPngSerial == 0 || StatusFrameSerial() != gPngSerial) {
     std::vector<uint32_t> words;
@@ -64,6 +64,6 @@ StatusHttpReply AnswerStatusRequest(const std::string& method, const std::string
     return Reply(200, "application/json",
                  StatusJson(snapshot, warnings, std::chrono::steady_clock::now(), &visits, VisitInProgress()) + "\n");
   }
-  if (path == "/screenshot.png") return Screenshot();
+  if (path == "/screenshot.png") return ScreenshotReply();
   return Reply(404, "text/plain; charset=utf-8", "not found\n");
 }

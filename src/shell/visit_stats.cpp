@@ -30,7 +30,7 @@ int64_t MachineTime() { return static_cast<int64_t>(std::time(nullptr)); }
 int64_t (*gNow)() = MachineTime;
 
 // The file: written on the main thread at a visit's end only.
-AppendingFile gFile;
+AppendingFile gStatsFile;
 bool gLineCut = false;  // the last write failed part-way: the file may end inside a line
 
 // What the collector follows from pass to pass.
@@ -77,7 +77,7 @@ void SayUnwritable() {
 // A pipe or a device could hold the game at its first line; the statistics are a file.
 bool OpenStatsFile() {
   const PathKind kind = KindOfPath(gStatsPath);
-  if (kind != PathKind::kDirectory && kind != PathKind::kOther && OpenAppendingFile(gStatsPath, &gFile)) return true;
+  if (kind != PathKind::kDirectory && kind != PathKind::kOther && OpenAppendingFile(gStatsPath, &gStatsFile)) return true;
   SayUnwritable();
   return false;
 }
@@ -117,16 +117,16 @@ void ReadTodaysVisits(const std::string& today) {
 
 void WriteVisit(const VisitRecord& visit) {
   if (gStatsPath.empty()) return;
-  if (gFile.path.empty() && !OpenStatsFile()) return;
+  if (gStatsFile.path.empty() && !OpenStatsFile()) return;
   // After a write cut short (a full disk) the next visit starts a line of its
   // own, so only the cut one is lost to a reader.
   const std::string line = (gLineCut ? "\n" : "") + VisitLine(visit) + "\n";
-  if (AppendToFile(&gFile, line)) {
+  if (AppendToFile(&gStatsFile, line)) {
     gLineCut = false;
     return;
   }
   // With no file open (its folder gone) nothing was written.
-  gLineCut = gLineCut || gFile.descriptor >= 0;
+  gLineCut = gLineCut || gStatsFile.descriptor >= 0;
   SayUnwritable();
 }
 
@@ -282,7 +282,7 @@ void NoteVisitPass(uint32_t frameClock) {
 
 void FinishVisitStats() {
   CloseVisit("stop");
-  CloseAppendingFile(&gFile);
+  CloseAppendingFile(&gStatsFile);
 }
 
 DaySummary TodaysVisitFigures() {

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kUsage = 64;
-
 int Usage() {
   std::fputs(
       "usage: mezrin-osc track HOST PORT [--typed] [--path FILE] [--rate HZ] [--screenshot FILE.bmp]\n"

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kUsage = 64;
 
 using Clock = std::chrono::steady_clock;
 

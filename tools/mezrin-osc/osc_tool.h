@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The exit code of a command line the tool does not take (sysexits EX_USAGE).
+inline constexpr int kUsage = 64;
+
 int AskStatus(const std::string& host, int port);
 
 struct MonitorOptions {

@@ -17,13 +17,12 @@
 
 using paint::FineGrain;
 using paint::FineNoise;
+using paint::kPi;
 using paint::Mix;
 using paint::Rgb;
 using paint::ToWord;
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // A picture built up in floats, so light can pile up past white and shapes
 // blend softly before the one rounding at the end.

@@ -222,7 +222,7 @@ void Occlude(Canvas* c, const std::vector<L::Cell>& cells) {
 
 // ---- things that are only picture
 
-void Sky(Canvas* c) {
+void PaintSky(Canvas* c) {
   // Night sky over the rocket: from deep blue at the top to a warm haze.
   for (int y = 0; y < 400; ++y)
     for (int x = 1100; x < kW; ++x) {
@@ -443,7 +443,7 @@ Canvas Level1Picture() {
   };
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) c.Set(x, y, WallAt(x, y));
-  Sky(&c);
+  PaintSky(&c);
   Windows(&c);
   Screens(&c);
   Crane(&c);

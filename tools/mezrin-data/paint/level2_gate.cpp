@@ -6,6 +6,7 @@
 
 using paint::AlphaPicture;
 using paint::GradientNoise;
+using paint::kPi;
 using paint::Mix;
 using paint::Rgb;
 using paint::SmoothStep;
@@ -13,8 +14,6 @@ using paint::ToByte;
 using paint::ToWord;
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // The distance and angle of a pixel's middle from the picture's middle.
 void Polar(int x, int y, int size, float* r, float* a) {

@@ -31,7 +31,7 @@ RockColours ColoursOfKind(int kind) {
   return {{float(a.red), float(a.green), float(a.blue)}, {float(b.red), float(b.green), float(b.blue)}};
 }
 
-constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+constexpr float kFullTurn = 2 * std::numbers::pi_v<float>;
 
 enum class Surface {
   kFrosted,   // smooth stone under speckled frost
@@ -71,10 +71,10 @@ class Outline {
   Outline(const RockDesign& design, PaintRandom& random) : design_(design) {
     for (int k = 0; k < 6; ++k) {
       amplitude_[k] = design.lumps * random.Range(0.2f, 1.0f) / (1 + 0.6f * k);
-      phase_[k] = random.Range(0, kTwoPi);
+      phase_[k] = random.Range(0, kFullTurn);
     }
     for (int k = 0; k < design.corners; ++k) {
-      cornerAngle_.push_back((k + random.Range(-0.3f, 0.3f)) * kTwoPi / design.corners);
+      cornerAngle_.push_back((k + random.Range(-0.3f, 0.3f)) * kFullTurn / design.corners);
       cornerRadius_.push_back(random.Range(0.82f, 1.0f));
     }
   }
@@ -87,13 +87,13 @@ class Outline {
     }
     // Between two corners the edge is a straight line.
     const int n = design_.corners;
-    const float a = std::fmod(angle + kTwoPi, kTwoPi);
+    const float a = std::fmod(angle + kFullTurn, kFullTurn);
     for (int k = 0; k < n; ++k) {
-      const float a0 = std::fmod(cornerAngle_[k] + kTwoPi, kTwoPi);
-      float a1 = std::fmod(cornerAngle_[(k + 1) % n] + kTwoPi, kTwoPi);
-      if (a1 <= a0) a1 += kTwoPi;
+      const float a0 = std::fmod(cornerAngle_[k] + kFullTurn, kFullTurn);
+      float a1 = std::fmod(cornerAngle_[(k + 1) % n] + kFullTurn, kFullTurn);
+      if (a1 <= a0) a1 += kFullTurn;
       float t = a;
-      if (t < a0) t += kTwoPi;
+      if (t < a0) t += kFullTurn;
       if (t < a0 || t >= a1) continue;
       const float x0 = cornerRadius_[k] * std::cos(a0), y0 = cornerRadius_[k] * std::sin(a0);
       const float x1 = cornerRadius_[(k + 1) % n] * std::cos(a1), y1 = cornerRadius_[(k + 1) % n] * std::sin(a1);
@@ -157,7 +157,7 @@ AlphaPicture PaintRock(int kind) {
   if (design.surface == Surface::kCratered || design.surface == Surface::kFrosted) {
     const int count = design.surface == Surface::kCratered ? 9 : 3;
     for (int k = 0; k < count; ++k) {
-      const float a = random.Range(0, kTwoPi), d = std::sqrt(random.Unit()) * 0.7f;
+      const float a = random.Range(0, kFullTurn), d = std::sqrt(random.Unit()) * 0.7f;
       craters.push_back({d * std::cos(a), d * std::sin(a), random.Range(0.08f, 0.24f)});
     }
   }

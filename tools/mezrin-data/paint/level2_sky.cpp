@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kPanoramaColumns = 2048;
 constexpr double kPlaneDistance = 125.0;
-constexpr double kPi = std::numbers::pi;
 
 // The plane points the window can show: its centre wanders up to 125 pixels
 // from the plane's middle and a bright pixel can make the game look up to
@@ -260,8 +259,8 @@ Rgb StarColour(const Star& star, float light) {
 }  // namespace
 
 void PanoramaToPlane(double u, double v, double* x, double* y) {
-  const double lambda = u * kPi / kPanoramaColumns;
-  const double phi = kPi / 2 - v * kPi / kPanoramaColumns;
+  const double lambda = u * std::numbers::pi / kPanoramaColumns;
+  const double phi = std::numbers::pi / 2 - v * std::numbers::pi / kPanoramaColumns;
   const double s = std::max(std::sin(lambda), 1e-6);
   *x = std::clamp(kPlaneDistance * std::cos(lambda) / s, -1e5, 1e5);
   *y = std::clamp(kPlaneDistance * std::tan(std::clamp(phi, -1.5707, 1.5707)) / s, -1e5, 1e5);
@@ -270,8 +269,8 @@ void PanoramaToPlane(double u, double v, double* x, double* y) {
 void PlaneToPanorama(double x, double y, double* u, double* v) {
   const double lambda = std::acos(x / std::sqrt(x * x + kPlaneDistance * kPlaneDistance));
   const double phi = std::asin(y / std::sqrt(x * x + y * y + kPlaneDistance * kPlaneDistance));
-  *u = kPanoramaColumns * lambda / kPi;
-  *v = kPanoramaColumns * (kPi / 2 - phi) / kPi;
+  *u = kPanoramaColumns * lambda / std::numbers::pi;
+  *v = kPanoramaColumns * (std::numbers::pi / 2 - phi) / std::numbers::pi;
 }
 
 Canvas PaintPanorama() {

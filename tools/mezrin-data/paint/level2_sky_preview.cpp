@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kTableColumns = 1600, kTableRows = 1200;
 constexpr int kScreenW = 800, kScreenH = 600;
-constexpr double kPi = 3.141592653;
+// The rounded pi the game's sky turns by (level2_background.cpp), so the
+// preview moves as the game's sky does.
+constexpr double kSkyPi = 3.141592653;
 
 std::vector<uint32_t> SphereTable() {
   std::vector<uint32_t> table(static_cast<size_t>(kTableColumns) * kTableRows);
@@ -22,7 +24,7 @@ std::vector<uint32_t> SphereTable() {
       const double x = i - 800, y = j - 600;
       const double lambda = std::acos(x / std::sqrt(x * x + 125.0 * 125.0));
       const double phi = std::asin(y / std::sqrt(x * x + y * y + 125.0 * 125.0));
-      const int u = static_cast<int>(2048 * lambda / kPi), v = static_cast<int>(2048 * (kPi / 2 - phi) / kPi);
+      const int u = static_cast<int>(2048 * lambda / kSkyPi), v = static_cast<int>(2048 * (kSkyPi / 2 - phi) / kSkyPi);
       table[static_cast<size_t>(j) * kTableColumns + i] = static_cast<uint32_t>((u % 2048) + 2048 * (v % 2048));
     }
   return table;
@@ -37,8 +39,8 @@ std::array<std::vector<uint32_t>, 3> DrawSkyFrames(const Image& panorama, const 
   for (auto& f : frames) f.assign(static_cast<size_t>(kScreenW) * kScreenH, 0);
   double orbit = 0, twist = 0;
   for (int n = 0; n < std::max(preview.frames, 3); ++n) {
-    orbit += kPi * preview.frameMs * 0.0001;
-    twist -= kPi * preview.frameMs * 0.0002;
+    orbit += kSkyPi * preview.frameMs * 0.0001;
+    twist -= kSkyPi * preview.frameMs * 0.0002;
     const int centreX = static_cast<int>(400 + 100 * std::sin(orbit));
     const int centreY = static_cast<int>(300 + 100 * std::cos(orbit));
     int shift[256][2];

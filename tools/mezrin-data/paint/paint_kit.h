@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "core/numeric.h"
 
 namespace paint {
+
+// The painters that turn angles in floats share one pi.
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 // ---- colour
 

@@ -6,9 +6,9 @@
 
 namespace {
 
-const double kBellRatios[] = {1.0, 2.0, 3.01, 4.2};
-const double kBellAmplitudes[] = {1.0, 0.4, 0.2, 0.1};
-const Partials kBright = {kBellRatios, kBellAmplitudes, 4};
+const double kBrightRatios[] = {1.0, 2.0, 3.01, 4.2};
+const double kBrightAmplitudes[] = {1.0, 0.4, 0.2, 0.1};
+const Partials kBright = {kBrightRatios, kBrightAmplitudes, 4};
 
 // A jet of gas: band-passed noise over a low rumble, fluttering at `flutterHz`.
 // The game raises its playback rate with the thrust.

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/numeric.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The correction that takes the step out of a naive saw or square at the
 // moment it wraps, so high notes do not alias into whistles.
@@ -65,7 +64,7 @@ double Phasor::Next(double hz) {
   return now;
 }
 
-double SineWave(double phase) { return std::sin(2.0 * kPi * phase); }
+double SineWave(double phase) { return std::sin(2.0 * std::numbers::pi * phase); }
 
 double SawWave(double phase, double step) { return 2.0 * phase - 1.0 - PolyBlep(phase, step); }
 
@@ -101,7 +100,7 @@ double SmoothStep(double x) {
 
 StateVariableFilter::Output StateVariableFilter::Process(float in, double cutoffHz, double q) {
   const double cutoff = std::clamp(cutoffHz, 10.0, kSoundRate * 0.45);
-  const double g = std::tan(kPi * cutoff / kSoundRate);
+  const double g = std::tan(std::numbers::pi * cutoff / kSoundRate);
   const double k = 1.0 / std::max(q, 0.05);
   const double a1 = 1.0 / (1.0 + g * (g + k));
   const double a2 = g * a1;
@@ -115,7 +114,7 @@ StateVariableFilter::Output StateVariableFilter::Process(float in, double cutoff
 }
 
 float OnePoleLowPass::Process(float in, double cutoffHz) {
-  const double a = 1.0 - std::exp(-2.0 * kPi * std::max(cutoffHz, 1.0) / kSoundRate);
+  const double a = 1.0 - std::exp(-2.0 * std::numbers::pi * std::max(cutoffHz, 1.0) / kSoundRate);
   state_ += a * (in - state_);
   return static_cast<float>(state_);
 }
