@@ -84,6 +84,31 @@ constexpr int32_t kBlockStep = (3 * 65536 - 1) / 7;
 
 inline int64_t Least(int64_t a, int64_t b) { return a < b ? a : b; }
 
+// The texels of eight pixels whose places lie within kRows rows and four
+// columns of the texture from column bx of row by: those short rows loaded,
+// each pixel's picked in registers.
+template <int kRows>
+inline __m256i BlockTexels(const SpanTexels& t, int64_t bx, int64_t by, __m256i us, __m256i vs) {
+  const uint32_t* rows = t.texels + by * t.stride + bx;
+  const __m256i near =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows))),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + t.stride)), 1);
+  // Each pixel's texel among them: its column and four times its row past the first.
+  const __m256i at =
+      _mm256_sub_epi32(_mm256_add_epi32(_mm256_srai_epi32(us, 16), _mm256_slli_epi32(_mm256_srai_epi32(vs, 16), 2)),
+                       _mm256_set1_epi32(static_cast<int>(bx + 4 * by)));
+  if constexpr (kRows == 2) {
+    return _mm256_permutevar8x32_epi32(near, at);
+  } else {
+    const __m256i far = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 2 * t.stride))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 3 * t.stride)), 1);
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(near, at)),
+                                                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(far, at)),
+                                                _mm256_castsi256_ps(_mm256_slli_epi32(at, 28))));
+  }
+}
+
 }  // namespace
 
 void BlendSpanRoundedAvx2(const SpanTexels& texture, uint32_t* screen, int64_t first, int64_t last, uint32_t u,
@@ -158,25 +183,13 @@ void BlendWeighedSpanAvx2(const SpanTexels& weighed, uint32_t* screen, int64_t f
     int64_t end = groups;
     while (end > group && !inside(end - 1)) --end;
     const int64_t leastU = su < 0 ? 7 * su : 0, leastV = sv < 0 ? 7 * sv : 0;
-    const int64_t stride = weighed.stride;
+    // Seven steps short of a texel down the picture reach two of its rows.
+    const bool twoRows = sv > -65536 / 7 && sv < 65536 / 7;
+    const int64_t lastRow = weighed.maxRow - (twoRows ? 1 : 3);
     for (; group < end; ++group) {
       const int64_t bx = Least((u0 + 8 * group * su + leastU) >> 16, weighed.maxColumn - 3);
-      const int64_t by = Least((v0 + 8 * group * sv + leastV) >> 16, weighed.maxRow - 3);
-      const uint32_t* rows = weighed.texels + by * stride + bx;
-      const __m256i near = _mm256_inserti128_si256(
-          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows))),
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + stride)), 1);
-      const __m256i far = _mm256_inserti128_si256(
-          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 2 * stride))),
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 3 * stride)), 1);
-      // Each pixel's texel among the sixteen: its column and four times its row past the first.
-      const __m256i at = _mm256_sub_epi32(
-          _mm256_add_epi32(_mm256_srai_epi32(us, 16), _mm256_slli_epi32(_mm256_srai_epi32(vs, 16), 2)),
-          _mm256_set1_epi32(static_cast<int>(bx + 4 * by)));
-      const __m256i texels = _mm256_castps_si256(
-          _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(near, at)),
-                           _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(far, at)),
-                           _mm256_castsi256_ps(_mm256_slli_epi32(at, 28))));
+      const int64_t by = Least((v0 + 8 * group * sv + leastV) >> 16, lastRow);
+      const __m256i texels = twoRows ? BlockTexels<2>(weighed, bx, by, us, vs) : BlockTexels<4>(weighed, bx, by, us, vs);
       blend(group, texels);
       us = _mm256_add_epi32(us, stepU);
       vs = _mm256_add_epi32(vs, stepV);
