@@ -93,13 +93,20 @@ void FillTriangle(const Triangle* triangle, const RgbColour* colour) {
   auto* rowMin = static_cast<int32_t*>(std::malloc(H * sizeof(int32_t)));
   auto* rowMax = static_cast<int32_t*>(std::malloc(H * sizeof(int32_t)));
   if (rowMin != nullptr && rowMax != nullptr) {
-    std::fill(rowMin, rowMin + H, kNoMinimum);
-    std::fill(rowMax, rowMax + H, kNoMaximum);
     const TriangleVertex &a = *triangle->first, &b = *triangle->second, &c = *triangle->third;
+    // The edges mark only rows between their corners: the rest of the
+    // screen's rows need neither setting up nor a look (a ship or a gate
+    // piece is a few dozen triangles a frame, each a few rows tall).
+    const int32_t top = std::max({std::min({a.y, b.y, c.y}), 0});
+    const int32_t bottom = std::min({std::max({a.y, b.y, c.y}), H - 1});
+    if (top <= bottom) {
+      std::fill(rowMin + top, rowMin + bottom + 1, kNoMinimum);
+      std::fill(rowMax + top, rowMax + bottom + 1, kNoMaximum);
+    }
     ScanTriangleEdge(a.x, a.y, b.x, b.y, rowMin, rowMax);
     ScanTriangleEdge(a.x, a.y, c.x, c.y, rowMin, rowMax);
     ScanTriangleEdge(b.x, b.y, c.x, c.y, rowMin, rowMax);
-    for (int32_t y = 0; y < H; ++y) {
+    for (int32_t y = top; y <= bottom; ++y) {
       if (rowMin[y] == kNoMinimum || rowMax[y] == kNoMaximum) continue;
       int32_t left = std::max(rowMin[y], 0), right = std::min(rowMax[y], W - 1);
       if (left <= right) FillRow(FrameBuffer + y * W + left, right - left + 1, word);
