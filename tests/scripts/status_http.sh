@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The status page's server during the committed demo's first 1,400 passes
-# (the intro and level 1's start): every /status.json answered while it plays
+# The status page's server during the committed demo's first 2,900 passes
+# (the intro and level 1): every /status.json answered while it plays
 # is valid JSON whose figures are those of the pass it names in the run's
 # state log, the page and the screenshot are served, any other path (a
 # traversal too), any other method, get 404 or 405 with no file touched by
@@ -12,8 +12,10 @@ command -v python3 >/dev/null || fail "python3 is not installed (scripts/setup-d
 command -v strace >/dev/null || fail "strace is not installed (scripts/setup-deps --test installs it)"
 demos=$source/tests/demos
 # The replay must outlast the client's refusals and its tracer (about a
-# second): on one render thread, the intro and the start of level 1 do.
-passes=2000
+# second): 2,000 passes on one render thread now take under a second, and
+# on a loaded machine some runs gave no answer during the replay at all.
+# The demo's intro and level 1 are its first 3,000 passes.
+passes=2900
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
 # A file beside the game that no request may ever reach.
