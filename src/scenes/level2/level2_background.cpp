@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -151,7 +152,8 @@ void DrawSpaceBackground() {
     for (int32_t y = first; y < end; ++y) {
       uint32_t* row = frame + y * kScreenWidth;
       const uint32_t* window = sky + (oy + y) * kSphereColumns + ox;
-      for (int32_t x = 0; x < kScreenWidth; ++x) row[x] = window[x + shift[(row[x] >> 8) & 0xFF]];
+      // The displacement widened before it is added: one address a read.
+      for (int32_t x = 0; x < kScreenWidth; ++x) row[x] = window[x + static_cast<ptrdiff_t>(shift[(row[x] >> 8) & 0xFF])];
     }
   });
 }

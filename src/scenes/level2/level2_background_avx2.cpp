@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
+
 // The smear's new pixel is (left + right + above + below) / 4, the left and
 // upper neighbours already new, so each pixel of a row waits on the one before
 // it. Nested divisions by 4 are one division by their product: with t the sum
@@ -94,14 +96,14 @@ void BlendSkyRowAvx2(uint32_t* row, const uint32_t* window, const uint8_t* weigh
   for (int32_t x = 0; x < width; x += 8) {
     const uint32_t* at = row + x;
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    const __m256i sky = _mm256_setr_epi32(static_cast<int>(window[x + shift[(at[0] >> 8) & 0xFF]]),
-                                          static_cast<int>(window[x + 1 + shift[(at[1] >> 8) & 0xFF]]),
-                                          static_cast<int>(window[x + 2 + shift[(at[2] >> 8) & 0xFF]]),
-                                          static_cast<int>(window[x + 3 + shift[(at[3] >> 8) & 0xFF]]),
-                                          static_cast<int>(window[x + 4 + shift[(at[4] >> 8) & 0xFF]]),
-                                          static_cast<int>(window[x + 5 + shift[(at[5] >> 8) & 0xFF]]),
-                                          static_cast<int>(window[x + 6 + shift[(at[6] >> 8) & 0xFF]]),
-                                          static_cast<int>(window[x + 7 + shift[(at[7] >> 8) & 0xFF]]));
+    // The displacement widened before it is added: each read is then one
+    // address from the step's start.
+    const uint32_t* from = window + x;
+    auto skyAt = [&](int k) {
+      return static_cast<int>(from[k + static_cast<ptrdiff_t>(shift[(at[k] >> 8) & 0xFF])]);
+    };
+    const __m256i sky =
+        _mm256_setr_epi32(skyAt(0), skyAt(1), skyAt(2), skyAt(3), skyAt(4), skyAt(5), skyAt(6), skyAt(7));
     const __m256i eight = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + x)));
     const __m256i aLow = _mm256_shuffle_epi8(eight, spreadLow), aHigh = _mm256_shuffle_epi8(eight, spreadHigh);
     const __m256i low = _mm256_add_epi16(Weigh(_mm256_unpacklo_epi8(old, ones), _mm256_sub_epi8(keepAll, aLow)),
