@@ -23,6 +23,9 @@ void SmearFrameAvx2(uint32_t* frame, int32_t width, int32_t height) {
   // The unpacked halves hold pixels 0, 1 (low) and 2, 3 (high) of each block.
   const __m256i powersLow = _mm256_setr_epi16(1, 1, 1, 1, 4, 4, 4, 4, 1, 1, 1, 1, 4, 4, 4, 4);
   const __m256i powersHigh = _mm256_setr_epi16(16, 16, 16, 16, 64, 64, 64, 64, 16, 16, 16, 16, 64, 64, 64, 64);
+  // The same powers in both bytes of each lane (at most (255 + 255) x 64, in range).
+  const __m256i pairPowersLow = _mm256_mullo_epi16(powersLow, _mm256_set1_epi16(0x0101));
+  const __m256i pairPowersHigh = _mm256_mullo_epi16(powersHigh, _mm256_set1_epi16(0x0101));
   // (n + S_k) >> (2k + 2) as the high half of a multiply by 2^(14 - 2k).
   const __m256i shiftsLow = _mm256_setr_epi16(16384, 16384, 16384, 16384, 4096, 4096, 4096, 4096, 16384, 16384, 16384,
                                               16384, 4096, 4096, 4096, 4096);
@@ -41,14 +44,13 @@ void SmearFrameAvx2(uint32_t* frame, int32_t width, int32_t height) {
       const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 1));
       const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + x));
       const __m256i down = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + x));
-      const __m256i low = _mm256_add_epi16(
-          _mm256_add_epi16(_mm256_unpacklo_epi8(right, zero), _mm256_unpacklo_epi8(up, zero)),
-          _mm256_unpacklo_epi8(down, zero));
-      const __m256i high = _mm256_add_epi16(
-          _mm256_add_epi16(_mm256_unpackhi_epi8(right, zero), _mm256_unpackhi_epi8(up, zero)),
-          _mm256_unpackhi_epi8(down, zero));
-      const __m256i weighedLow = _mm256_mullo_epi16(low, powersLow);
-      const __m256i weighedHigh = _mm256_mullo_epi16(high, powersHigh);
+      // Right and above weighed and added in one multiply-add of their interleaved bytes.
+      const __m256i weighedLow =
+          _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(right, up), pairPowersLow),
+                           _mm256_mullo_epi16(_mm256_unpacklo_epi8(down, zero), powersLow));
+      const __m256i weighedHigh =
+          _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(right, up), pairPowersHigh),
+                           _mm256_mullo_epi16(_mm256_unpackhi_epi8(down, zero), powersHigh));
       // Sums up to each pixel of a block: S0, S1 in the low half, S2, S3 in the high.
       const __m256i sumsLow = _mm256_add_epi16(weighedLow, _mm256_bslli_epi128(weighedLow, 8));
       const __m256i sumsHigh = _mm256_add_epi16(_mm256_add_epi16(weighedHigh, _mm256_bslli_epi128(weighedHigh, 8)),
