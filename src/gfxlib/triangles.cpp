@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cwchar>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -53,8 +54,15 @@ void Widen(int64_t row, int32_t x, int32_t* rowMin, int32_t* rowMax) {
 }
 
 // A row of one colour, four words a store: in the fly-in the grown ship's
-// triangles cover much of the screen.
+// triangles cover much of the screen. Where the C library's wide characters
+// are 32-bit words its fill of them takes the processor's widest stores.
 void FillRow(uint32_t* at, int32_t n, uint32_t word) {
+#if WCHAR_MAX > 0xFFFF
+  if (n >= 32) {
+    std::wmemset(reinterpret_cast<wchar_t*>(at), static_cast<wchar_t>(word), static_cast<size_t>(n));
+    return;
+  }
+#endif
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128i four = _mm_set1_epi32(static_cast<int>(word));
