@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 #include "core/control_block.h"
@@ -11,6 +12,30 @@
 #include "core/trace.h"
 #include "gfxlib/colour_table.h"
 #include "gfxlib/triangles.h"
+
+namespace {
+// A rock's picture is drawn on one thread; the gate and its glow, many times
+// larger, in bands.
+constexpr int32_t kRotatedBandRows = 64;
+// From twice its size a picture's pixels share their texels, and weighing each
+// texel once beforehand costs less than weighing it for every pixel.
+constexpr float kWeighedScale = 2.0f;
+// The texels weighed for the picture being drawn, with room for the largest
+// picture loaded with alpha.
+std::vector<uint32_t> gWeighed;
+
+// Room for a picture's weighed texels; without it the picture is drawn the
+// unweighed way.
+bool RoomToWeigh(size_t count) {
+  if (gWeighed.capacity() >= count) return true;
+  try {
+    gWeighed.reserve(count);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+}  // namespace
 
 void MergeAlpha(Image* image, const Image* alpha) {
   if (!HasWordPixels(*image)) return;
@@ -23,19 +48,10 @@ void MergeAlpha(Image* image, const Image* alpha) {
              alpha->height, image->width, image->height);
   const size_t count = static_cast<size_t>(image->width) * image->height;
   for (size_t n = 0; n < count; ++n) image->pixels[4 * n + 3] = fits ? alpha->pixels[n] : 0xFF;
+  // Pictures with alpha are the ones drawn blended: room for weighing the
+  // largest of them is made at load, not in the frame that first magnifies it.
+  RoomToWeigh(count);
 }
-
-namespace {
-// A rock's picture is drawn on one thread; the gate and its glow, many times
-// larger, in bands.
-constexpr int32_t kRotatedBandRows = 64;
-// From twice its size a picture's pixels share their texels, and weighing each
-// texel once beforehand costs less than weighing it for every pixel.
-constexpr float kWeighedScale = 2.0f;
-// The texels weighed for the picture being drawn; it grows to the largest
-// picture magnified and then stays.
-std::vector<uint32_t> gWeighed;
-}  // namespace
 
 void DrawRotatedImage(int32_t x, int32_t y, float scale, float angle, const Image* image) {
   if (!HasWordPixels(*image)) return;
@@ -56,7 +72,8 @@ void DrawRotatedImage(int32_t x, int32_t y, float scale, float angle, const Imag
   const TexturedTriangle second{&bottomLeft, &topRight, &bottomRight, image};
   const int32_t firstY = std::max(std::min({topLeft.y, topRight.y, bottomLeft.y, bottomRight.y}), 0);
   const int32_t endY = std::min(std::max({topLeft.y, topRight.y, bottomLeft.y, bottomRight.y}), kScreenHeight);
-  const bool weighed = std::abs(scale) >= kWeighedScale && CanDrawWeighed(*image);
+  const bool weighed =
+      std::abs(scale) >= kWeighedScale && CanDrawWeighed(*image) && RoomToWeigh(static_cast<size_t>(w) * h);
   if (weighed) {
     gWeighed.resize(static_cast<size_t>(w) * h);
     WeighTexels(*image, gWeighed.data());
