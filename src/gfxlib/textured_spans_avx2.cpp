@@ -32,9 +32,9 @@ inline __m256i Weigh(__m256i channelsAndOnes, __m256i weightsAnd63) {
 
 // Lane k holds start + k * step (16.16, with the 32-bit wrap).
 inline __m256i Lanes(uint32_t start, uint32_t step) {
-  return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start)),
-                          _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                             _mm256_set1_epi32(static_cast<int>(step))));
+  return _mm256_add_epi32(
+      _mm256_set1_epi32(static_cast<int>(start)),
+      _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(step))));
 }
 
 // Eight texels weighed: each colour's share (c * a + 63) / 127 in its byte,
@@ -44,8 +44,8 @@ inline __m256i WeighEight(__m256i texels) {
   const __m256i alpha = _mm256_srli_epi32(texels, 25);
   const __m256i spreadLow = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, -1, -1, 4, -1, 4, -1, 4, -1, -1, -1, 0, -1, 0, -1, 0,
                                              -1, -1, -1, 4, -1, 4, -1, 4, -1, -1, -1);
-  const __m256i spreadHigh = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, -1, -1, 12, -1, 12, -1, 12, -1, -1, -1, 8, -1, 8,
-                                              -1, 8, -1, -1, -1, 12, -1, 12, -1, 12, -1, -1, -1);
+  const __m256i spreadHigh = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, -1, -1, 12, -1, 12, -1, 12, -1, -1, -1, 8, -1, 8, -1,
+                                              8, -1, -1, -1, 12, -1, 12, -1, 12, -1, -1, -1);
   const __m256i with63 = _mm256_set1_epi16(63 << 8);
   const __m256i low =
       Weigh(_mm256_unpacklo_epi8(texels, ones), _mm256_or_si256(_mm256_shuffle_epi8(alpha, spreadLow), with63));
@@ -64,13 +64,12 @@ inline __m256i BlendWeighedEight(__m256i screen, __m256i weighed) {
   const __m256i topHigh = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1, 11, -1, 11,
                                            -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1);
   const __m256i keepAll = _mm256_set1_epi16(static_cast<short>((63 << 8) | 127));
-  const __m256i low = Weigh(_mm256_unpacklo_epi8(screen, ones),
-                            _mm256_sub_epi8(keepAll, _mm256_shuffle_epi8(weighed, topLow)));
-  const __m256i high = Weigh(_mm256_unpackhi_epi8(screen, ones),
-                             _mm256_sub_epi8(keepAll, _mm256_shuffle_epi8(weighed, topHigh)));
+  const __m256i low =
+      Weigh(_mm256_unpacklo_epi8(screen, ones), _mm256_sub_epi8(keepAll, _mm256_shuffle_epi8(weighed, topLow)));
+  const __m256i high =
+      Weigh(_mm256_unpackhi_epi8(screen, ones), _mm256_sub_epi8(keepAll, _mm256_shuffle_epi8(weighed, topHigh)));
   // A share and what is kept never pass 255 together.
-  return _mm256_add_epi8(_mm256_packus_epi16(low, high),
-                         _mm256_and_si256(weighed, _mm256_set1_epi32(0x00FFFFFF)));
+  return _mm256_add_epi8(_mm256_packus_epi16(low, high), _mm256_and_si256(weighed, _mm256_set1_epi32(0x00FFFFFF)));
 }
 
 // Eight pixels blended with their eight texels by the rounded table's rule:
@@ -114,7 +113,8 @@ inline __m256i BlockTexels(const SpanTexels& t, int64_t bx, int64_t by, __m256i 
 void BlendSpanRoundedAvx2(const SpanTexels& texture, uint32_t* screen, int64_t first, int64_t last, uint32_t u,
                           uint32_t v, uint32_t du, uint32_t dv) {
   __m256i us = Lanes(u, du), vs = Lanes(v, dv);
-  const __m256i stepU = _mm256_set1_epi32(static_cast<int>(du * 8u)), stepV = _mm256_set1_epi32(static_cast<int>(dv * 8u));
+  const __m256i stepU = _mm256_set1_epi32(static_cast<int>(du * 8u)),
+                stepV = _mm256_set1_epi32(static_cast<int>(dv * 8u));
   const __m256i weightBits = _mm256_set1_epi32(static_cast<int>(0xFE000000u));
   int64_t column = first;
   for (; column + 7 <= last; column += 8) {
@@ -132,7 +132,8 @@ void BlendSpanRoundedAvx2(const SpanTexels& texture, uint32_t* screen, int64_t f
   // texels past them are fetched (clamped, inside the texture) and dropped.
   alignas(32) uint32_t part[8] = {};
   for (int64_t i = 0; i < left; ++i) part[i] = screen[column + i];
-  const __m256i blended = BlendEight(_mm256_load_si256(reinterpret_cast<const __m256i*>(part)), FetchEight(texture, us, vs));
+  const __m256i blended =
+      BlendEight(_mm256_load_si256(reinterpret_cast<const __m256i*>(part)), FetchEight(texture, us, vs));
   _mm256_store_si256(reinterpret_cast<__m256i*>(part), blended);
   for (int64_t i = 0; i < left; ++i) screen[column + i] = part[i];
 }
@@ -151,7 +152,8 @@ void WeighTexelsAvx2(const uint32_t* texels, size_t count, uint32_t* weighed) {
 void BlendWeighedSpanAvx2(const SpanTexels& weighed, uint32_t* screen, int64_t first, int64_t last, uint32_t u,
                           uint32_t v, uint32_t du, uint32_t dv) {
   __m256i us = Lanes(u, du), vs = Lanes(v, dv);
-  const __m256i stepU = _mm256_set1_epi32(static_cast<int>(du * 8u)), stepV = _mm256_set1_epi32(static_cast<int>(dv * 8u));
+  const __m256i stepU = _mm256_set1_epi32(static_cast<int>(du * 8u)),
+                stepV = _mm256_set1_epi32(static_cast<int>(dv * 8u));
   const int64_t groups = (last - first + 1) / 8;
   auto blend = [&](int64_t group, __m256i texels) {
     // Texels without weight (weighed to 0) leave the screen as it is.
@@ -189,7 +191,8 @@ void BlendWeighedSpanAvx2(const SpanTexels& weighed, uint32_t* screen, int64_t f
     for (; group < end; ++group) {
       const int64_t bx = Least((u0 + 8 * group * su + leastU) >> 16, weighed.maxColumn - 3);
       const int64_t by = Least((v0 + 8 * group * sv + leastV) >> 16, lastRow);
-      const __m256i texels = twoRows ? BlockTexels<2>(weighed, bx, by, us, vs) : BlockTexels<4>(weighed, bx, by, us, vs);
+      const __m256i texels =
+          twoRows ? BlockTexels<2>(weighed, bx, by, us, vs) : BlockTexels<4>(weighed, bx, by, us, vs);
       blend(group, texels);
       us = _mm256_add_epi32(us, stepU);
       vs = _mm256_add_epi32(vs, stepV);

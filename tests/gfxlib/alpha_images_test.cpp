@@ -63,9 +63,9 @@ TEST_F(AlphaImagesTest, TurnedPicturesAreDrawnOnlyFromWordPixels) {
 }
 
 // Turned pictures drawn with the rounded table's arithmetic (in SSE2 and, where
-// the processor has it, AVX2), and in bands on several render threads, give the bytes of the table's rows on one thread,
-// at every weight, size and clipping: unmagnified, magnified past the screen
-// (the fly-in's gate), mirrored, and cut at the screen's edges.
+// the processor has it, AVX2), and in bands on several render threads, give the bytes of the table's rows on one
+// thread, at every weight, size and clipping: unmagnified, magnified past the screen (the fly-in's gate), mirrored, and
+// cut at the screen's edges.
 TEST_F(AlphaImagesTest, TurnedPicturesGiveTheSameBytesWithTheRoundedTablesArithmeticAndOnAnyThreadCount) {
   TestPicture picture = TestPicture::Words(37, 23, 0);
   for (size_t n = 0; n < picture.words.size(); ++n) {
@@ -97,8 +97,8 @@ TEST_F(AlphaImagesTest, TurnedPicturesGiveTheSameBytesWithTheRoundedTablesArithm
           std::copy(start.begin(), start.end(), FrameBuffer);
           DrawRotatedImage(c.x, c.y, c.scale, c.angle, &picture.image);
           EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer))
-              << c.scale << " turned " << c.angle << " at " << c.x << "," << c.y
-              << (rounded ? ", rounded" : ", rows") << (wide ? ", AVX2" : ", SSE2") << ", " << threads << " threads";
+              << c.scale << " turned " << c.angle << " at " << c.x << "," << c.y << (rounded ? ", rounded" : ", rows")
+              << (wide ? ", AVX2" : ", SSE2") << ", " << threads << " threads";
         }
         StopRenderThreads();
       }

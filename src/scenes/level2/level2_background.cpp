@@ -153,7 +153,8 @@ void DrawSpaceBackground() {
       uint32_t* row = frame + y * kScreenWidth;
       const uint32_t* window = sky + (oy + y) * kSphereColumns + ox;
       // The displacement widened before it is added: one address a read.
-      for (int32_t x = 0; x < kScreenWidth; ++x) row[x] = window[x + static_cast<ptrdiff_t>(shift[(row[x] >> 8) & 0xFF])];
+      for (int32_t x = 0; x < kScreenWidth; ++x)
+        row[x] = window[x + static_cast<ptrdiff_t>(shift[(row[x] >> 8) & 0xFF])];
     }
   });
 }

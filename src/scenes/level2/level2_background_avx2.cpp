@@ -45,9 +45,8 @@ void SmearFrameAvx2(uint32_t* frame, int32_t width, int32_t height) {
       const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + x));
       const __m256i down = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + x));
       // Right and above weighed and added in one multiply-add of their interleaved bytes.
-      const __m256i weighedLow =
-          _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(right, up), pairPowersLow),
-                           _mm256_mullo_epi16(_mm256_unpacklo_epi8(down, zero), powersLow));
+      const __m256i weighedLow = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(right, up), pairPowersLow),
+                                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(down, zero), powersLow));
       const __m256i weighedHigh =
           _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(right, up), pairPowersHigh),
                            _mm256_mullo_epi16(_mm256_unpackhi_epi8(down, zero), powersHigh));
@@ -66,10 +65,10 @@ void SmearFrameAvx2(uint32_t* frame, int32_t width, int32_t height) {
     // The last pixels one by one, from where the chain stands.
     __m128i left = chain;
     for (; x <= last; ++x) {
-      const __m128i three = _mm_add_epi16(
-          _mm_add_epi16(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(static_cast<int>(row[x + 1]))),
-                        _mm_cvtepu8_epi16(_mm_cvtsi32_si128(static_cast<int>(above[x])))),
-          _mm_cvtepu8_epi16(_mm_cvtsi32_si128(static_cast<int>(below[x]))));
+      const __m128i three =
+          _mm_add_epi16(_mm_add_epi16(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(static_cast<int>(row[x + 1]))),
+                                      _mm_cvtepu8_epi16(_mm_cvtsi32_si128(static_cast<int>(above[x])))),
+                        _mm_cvtepu8_epi16(_mm_cvtsi32_si128(static_cast<int>(below[x]))));
       left = _mm_srli_epi16(_mm_add_epi16(left, three), 2);
       row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(left, left)));
     }
@@ -101,9 +100,7 @@ void BlendSkyRowAvx2(uint32_t* row, const uint32_t* window, const uint8_t* weigh
     // The displacement widened before it is added: each read is then one
     // address from the step's start.
     const uint32_t* from = window + x;
-    auto skyAt = [&](int k) {
-      return static_cast<int>(from[k + static_cast<ptrdiff_t>(shift[(at[k] >> 8) & 0xFF])]);
-    };
+    auto skyAt = [&](int k) { return static_cast<int>(from[k + static_cast<ptrdiff_t>(shift[(at[k] >> 8) & 0xFF])]); };
     const __m256i sky =
         _mm256_setr_epi32(skyAt(0), skyAt(1), skyAt(2), skyAt(3), skyAt(4), skyAt(5), skyAt(6), skyAt(7));
     const __m256i eight = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + x)));
