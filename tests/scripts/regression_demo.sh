@@ -14,16 +14,21 @@ fail() {
 
 # The committed hashes were drawn on one thread; the replays draw the heavy
 # passes in bands on four threads and on two, and must give the same frames.
+# Where the processor has AVX2 those replays draw with it; the one on one
+# thread ("1-sse2") keeps the baseline drawers, which must agree with them.
 # The sanitised build replays on four only: its replay is the suite's slowest.
-threads="4 2"
+threads="4 2 1-sse2"
 grep -q 'fsanitize' "$build/CMakeCache.txt" 2>/dev/null && threads=4
-for n in $threads; do
-  "$game" --render-threads "$n" --headless --playdemo "$demos/regression.demo" --log-every 25 \
-    --log-state "$work/replay.jsonl" --stats "$work/visits-$n.jsonl" 2>"$work/err.txt"
+for run in $threads; do
+  n=${run%%-*}
+  simd=
+  [ "$run" = "$n" ] || simd=${run#*-}
+  MEZRIN_SIMD=$simd "$game" --render-threads "$n" --headless --playdemo "$demos/regression.demo" --log-every 25 \
+    --log-state "$work/replay.jsonl" --stats "$work/visits-$run.jsonl" 2>"$work/err.txt"
   rc=$?
-  [ $rc -eq 0 ] || fail "the replay on $n render threads exited $rc: $(grep -v 'data file' "$work/err.txt" | head -3)"
+  [ $rc -eq 0 ] || fail "the replay on $n render threads${simd:+ ($simd)} exited $rc: $(grep -v 'data file' "$work/err.txt" | head -3)"
   if ! cmp -s "$demos/regression.jsonl" "$work/replay.jsonl"; then
-    echo "on $n render threads:"
+    echo "on $n render threads${simd:+ ($simd)}:"
     line=$(cmp "$demos/regression.jsonl" "$work/replay.jsonl" 2>&1 | grep -o 'line [0-9]*' | cut -d' ' -f2)
     [ -n "$line" ] || line=$(($(wc -l <"$work/replay.jsonl") + 1))
     expected=$(sed -n "${line}p" "$demos/regression.jsonl")
@@ -34,7 +39,7 @@ for n in $threads; do
       head -20
     fail "the regression demo no longer replays as committed"
   fi
-  echo "on $n render threads the replay's frames are the committed ones"
+  echo "on $n render threads${simd:+ ($simd)} the replay's frames are the committed ones"
 done
 mv "$work/visits-4.jsonl" "$work/visits.jsonl"
 # The demo's visitor steps into level 1 the autopilot is playing, goes on to
