@@ -20,6 +20,8 @@ constexpr int32_t kRotatedBandRows = 64;
 // From twice its size a picture's pixels share their texels, and weighing each
 // texel once beforehand costs less than weighing it for every pixel.
 constexpr float kWeighedScale = 2.0f;
+// Copies of a picture drawn row by row together.
+constexpr int kMostCopiesTogether = 4;
 // The texels weighed for the picture being drawn, with room for the largest
 // picture loaded with alpha.
 std::vector<uint32_t> gWeighed;
@@ -54,39 +56,61 @@ void MergeAlpha(Image* image, const Image* alpha) {
 }
 
 void DrawRotatedImage(int32_t x, int32_t y, float scale, float angle, const Image* image) {
+  const PicturePlace place{x, y, scale, angle};
+  DrawRotatedCopies(image, &place, 1);
+}
+
+void DrawRotatedCopies(const Image* image, const PicturePlace* places, int count) {
   if (!HasWordPixels(*image)) return;
+  // A later group blends over the earlier ones' finished rows, as drawing
+  // the copies one by one does.
+  for (; count > kMostCopiesTogether; places += kMostCopiesTogether, count -= kMostCopiesTogether)
+    DrawRotatedCopies(image, places, kMostCopiesTogether);
   const int32_t w = image->width, h = image->height;
   const int32_t halfW = w / 2, halfH = h / 2;
-  const double s = scale;
-  const double left = SaturatingTrunc(-halfW * s), right = SaturatingTrunc((w - halfW) * s);
-  const double top = SaturatingTrunc(-halfH * s), bottom = SaturatingTrunc((h - halfH) * s);
-  const double c = std::cos(static_cast<double>(angle)), sn = std::sin(static_cast<double>(angle));
-  auto corner = [&](double cx, double cy, float u, float v) {
-    return TriangleVertex{1.0f, SaturatingTrunc(cx * c - cy * sn) + x, SaturatingTrunc(cx * sn + cy * c) + y, u, v};
-  };
-  TriangleVertex topLeft = corner(left, top, 0.0f, 0.0f);
-  TriangleVertex topRight = corner(right, top, 1.0f, 0.0f);
-  TriangleVertex bottomLeft = corner(left, bottom, 0.0f, 1.0f);
-  TriangleVertex bottomRight = corner(right, bottom, 1.0f, 1.0f);
-  const TexturedTriangle first{&topLeft, &topRight, &bottomLeft, image};
-  const TexturedTriangle second{&bottomLeft, &topRight, &bottomRight, image};
-  const int32_t firstY = std::max(std::min({topLeft.y, topRight.y, bottomLeft.y, bottomRight.y}), 0);
-  const int32_t endY = std::min(std::max({topLeft.y, topRight.y, bottomLeft.y, bottomRight.y}), kScreenHeight);
-  const bool weighed =
-      std::abs(scale) >= kWeighedScale && CanDrawWeighed(*image) && RoomToWeigh(static_cast<size_t>(w) * h);
-  if (weighed) {
+  TriangleVertex corners[kMostCopiesTogether][4];
+  TexturedTriangle halves[2 * kMostCopiesTogether];
+  const TexturedTriangle* triangles[2 * kMostCopiesTogether];
+  const uint32_t* weighed[2 * kMostCopiesTogether] = {};
+  bool magnified[kMostCopiesTogether] = {};
+  int32_t firstY = kScreenHeight, endY = 0;
+  bool weigh = false;
+  for (int i = 0; i < count; ++i) {
+    const PicturePlace& at = places[i];
+    const double s = at.scale;
+    const double left = SaturatingTrunc(-halfW * s), right = SaturatingTrunc((w - halfW) * s);
+    const double top = SaturatingTrunc(-halfH * s), bottom = SaturatingTrunc((h - halfH) * s);
+    const double c = std::cos(static_cast<double>(at.angle)), sn = std::sin(static_cast<double>(at.angle));
+    auto corner = [&](double cx, double cy, float u, float v) {
+      return TriangleVertex{1.0f, SaturatingTrunc(cx * c - cy * sn) + at.x, SaturatingTrunc(cx * sn + cy * c) + at.y,
+                            u, v};
+    };
+    TriangleVertex* k = corners[i];
+    k[0] = corner(left, top, 0.0f, 0.0f);
+    k[1] = corner(right, top, 1.0f, 0.0f);
+    k[2] = corner(left, bottom, 0.0f, 1.0f);
+    k[3] = corner(right, bottom, 1.0f, 1.0f);
+    halves[2 * i] = {&k[0], &k[1], &k[2], image};
+    halves[2 * i + 1] = {&k[2], &k[1], &k[3], image};
+    triangles[2 * i] = &halves[2 * i];
+    triangles[2 * i + 1] = &halves[2 * i + 1];
+    firstY = std::min({firstY, k[0].y, k[1].y, k[2].y, k[3].y});
+    endY = std::max({endY, k[0].y, k[1].y, k[2].y, k[3].y});
+    magnified[i] =
+        std::abs(at.scale) >= kWeighedScale && CanDrawWeighed(*image) && RoomToWeigh(static_cast<size_t>(w) * h);
+    weigh = weigh || magnified[i];
+  }
+  if (weigh) {
+    // One weighing serves every magnified copy.
     gWeighed.resize(static_cast<size_t>(w) * h);
     WeighTexels(*image, gWeighed.data());
+    for (int i = 0; i < count; ++i)
+      if (magnified[i]) weighed[2 * i] = weighed[2 * i + 1] = gWeighed.data();
   }
-  // A band draws both halves over its rows, in the same order as one thread
-  // would: where their edges share a pixel the second still comes last.
-  DrawInBands(firstY, endY, kRotatedBandRows, [&](int32_t firstRow, int32_t endRow) {
-    if (weighed) {
-      DrawWeighedTriangleRows(&first, gWeighed.data(), firstRow, endRow);
-      DrawWeighedTriangleRows(&second, gWeighed.data(), firstRow, endRow);
-      return;
-    }
-    DrawTexturedTriangleRows(&first, 1, firstRow, endRow);
-    DrawTexturedTriangleRows(&second, 1, firstRow, endRow);
-  });
+  // A band draws every half over its rows, in the same order as one thread
+  // would: where their edges share a pixel the later one still comes last.
+  DrawInBands(std::max(firstY, 0), std::min(endY, kScreenHeight), kRotatedBandRows,
+              [&](int32_t firstRow, int32_t endRow) {
+                DrawBlendedTrianglesRows(triangles, weighed, 2 * count, firstRow, endRow);
+              });
 }

@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <type_traits>
+
 #include "core/control_block.h"
 
 namespace {
@@ -87,11 +89,11 @@ inline int64_t Least(int64_t a, int64_t b) { return a < b ? a : b; }
 // columns of the texture from column bx of row by: those short rows loaded,
 // each pixel's picked in registers.
 template <int kRows>
-inline __m256i BlockTexels(const SpanTexels& t, int64_t bx, int64_t by, __m256i us, __m256i vs) {
-  const uint32_t* rows = t.texels + by * t.stride + bx;
+inline __m256i BlockTexels(const uint32_t* texels, int64_t stride, int64_t bx, int64_t by, __m256i us, __m256i vs) {
+  const uint32_t* rows = texels + by * stride + bx;
   const __m256i near =
       _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows))),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + t.stride)), 1);
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + stride)), 1);
   // Each pixel's texel among them: its column and four times its row past the first.
   const __m256i at =
       _mm256_sub_epi32(_mm256_add_epi32(_mm256_srai_epi32(us, 16), _mm256_slli_epi32(_mm256_srai_epi32(vs, 16), 2)),
@@ -100,8 +102,8 @@ inline __m256i BlockTexels(const SpanTexels& t, int64_t bx, int64_t by, __m256i 
     return _mm256_permutevar8x32_epi32(near, at);
   } else {
     const __m256i far = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 2 * t.stride))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 3 * t.stride)), 1);
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 2 * stride))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 3 * stride)), 1);
     return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(near, at)),
                                                 _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(far, at)),
                                                 _mm256_castsi256_ps(_mm256_slli_epi32(at, 28))));
@@ -187,16 +189,25 @@ void BlendWeighedSpanAvx2(const SpanTexels& weighed, uint32_t* screen, int64_t f
     const int64_t leastU = su < 0 ? 7 * su : 0, leastV = sv < 0 ? 7 * sv : 0;
     // Seven steps short of a texel down the picture reach two of its rows.
     const bool twoRows = sv > -65536 / 7 && sv < 65536 / 7;
-    const int64_t lastRow = weighed.maxRow - (twoRows ? 1 : 3);
-    for (; group < end; ++group) {
-      const int64_t bx = Least((u0 + 8 * group * su + leastU) >> 16, weighed.maxColumn - 3);
-      const int64_t by = Least((v0 + 8 * group * sv + leastV) >> 16, lastRow);
-      const __m256i texels =
-          twoRows ? BlockTexels<2>(weighed, bx, by, us, vs) : BlockTexels<4>(weighed, bx, by, us, vs);
-      blend(group, texels);
-      us = _mm256_add_epi32(us, stepU);
-      vs = _mm256_add_epi32(vs, stepV);
-    }
+    const int64_t lastRow = weighed.maxRow - (twoRows ? 1 : 3), lastColumn = weighed.maxColumn - 3;
+    // Held apart from the texture's description, which the screen's stores
+    // could otherwise overwrite as far as the compiler knows: read once.
+    const uint32_t* const texels = weighed.texels;
+    const int64_t stride = weighed.stride;
+    auto blocks = [&](auto rows) {
+      int64_t leftU = u0 + 8 * group * su + leastU, topV = v0 + 8 * group * sv + leastV;
+      for (; group < end; ++group, leftU += 8 * su, topV += 8 * sv) {
+        const __m256i block = BlockTexels<decltype(rows)::value>(texels, stride, Least(leftU >> 16, lastColumn),
+                                                                 Least(topV >> 16, lastRow), us, vs);
+        blend(group, block);
+        us = _mm256_add_epi32(us, stepU);
+        vs = _mm256_add_epi32(vs, stepV);
+      }
+    };
+    if (twoRows)
+      blocks(std::integral_constant<int, 2>{});
+    else
+      blocks(std::integral_constant<int, 4>{});
   }
   for (; group < groups; ++group) fetched(group);
   const int64_t column = first + 8 * groups;

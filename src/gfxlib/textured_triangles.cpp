@@ -263,54 +263,79 @@ struct SpanWalk {
 
 namespace {
 
-// The triangle's rows firstRow .. endRow - 1, each span handed to
-// span(left side, right side, row) with the values the whole triangle gives it.
+// A triangle's rows from firstRow on, walked in one go or a few at a time:
+// each span is handed to span(left side, right side, row) with the values
+// the whole triangle gives it, and a walk resumes where the last one stopped.
+class TriangleRowWalk {
+ public:
+  TriangleRowWalk() = default;
+  TriangleRowWalk(const TexturedTriangle* triangle, int32_t firstRow) : firstRow_(std::max(firstRow, 0)) {
+    const Image* texture = triangle->texture;
+    p0_ = WorkingValues(*triangle->first, *texture);
+    p1_ = WorkingValues(*triangle->second, *texture);
+    p2_ = WorkingValues(*triangle->third, *texture);
+    if (p0_.y > p1_.y) std::swap(p0_, p1_);
+    if (p1_.y > p2_.y) std::swap(p1_, p2_);
+    if (p0_.y > p1_.y) std::swap(p0_, p1_);
+    g01_ = Gradient(p0_, p1_);
+    g12_ = Gradient(p1_, p2_);
+    g02_ = Gradient(p0_, p2_);
+    shortSide_ = Start(p0_);
+    longSide_ = Start(p0_);
+    y_ = p0_.y;
+    if (y_ < 0) {
+      // Rows above the screen are not drawn; the sides pass them in one move.
+      int64_t skipped = std::min<int64_t>(p1_.y, 0) - y_;
+      Advance(&shortSide_, g01_, static_cast<double>(skipped));
+      Advance(&longSide_, g02_, static_cast<double>(skipped));
+      y_ += skipped;
+    }
+  }
+
+  // The spans of the rows before endRow not walked yet.
+  template <typename SpanDrawer>
+  void Walk(int32_t endRow, const SpanDrawer& span) {
+    endRow = std::min(endRow, H);
+    if (upper_) {
+      // The rows of the screen above the band are stepped through one by one
+      // as when the whole triangle is drawn: the sides then hold the same values.
+      for (; y_ < p1_.y; ++y_) {
+        if (y_ >= endRow) return;
+        Advance(&shortSide_, g01_);
+        Advance(&longSide_, g02_);
+        if (y_ >= firstRow_) span(shortSide_, longSide_, y_);
+      }
+      if (p0_.y == p1_.y) {
+        shortSide_ = Start(p1_);
+        longSide_ = Start(p0_);
+      }
+      y_ = p1_.y;
+      if (y_ < 0) {
+        Advance(&shortSide_, g12_, static_cast<double>(-y_));
+        Advance(&longSide_, g02_, static_cast<double>(-y_));
+        y_ = 0;
+      }
+      upper_ = false;
+    }
+    for (; y_ < p2_.y; ++y_) {
+      if (y_ >= endRow) return;
+      Advance(&shortSide_, g12_);
+      Advance(&longSide_, g02_);
+      if (y_ >= firstRow_) span(shortSide_, longSide_, y_);
+    }
+  }
+
+ private:
+  int64_t firstRow_ = 0, y_ = 0;
+  bool upper_ = true;
+  Corner p0_{}, p1_{}, p2_{};
+  Side g01_{}, g12_{}, g02_{}, shortSide_{}, longSide_{};
+};
+
+// The triangle's rows firstRow .. endRow - 1.
 template <typename SpanDrawer>
 void WalkTriangleRows(const TexturedTriangle* triangle, int32_t firstRow, int32_t endRow, const SpanDrawer& span) {
-  firstRow = std::max(firstRow, 0);
-  endRow = std::min(endRow, H);
-  const Image* texture = triangle->texture;
-  Corner p0 = WorkingValues(*triangle->first, *texture);
-  Corner p1 = WorkingValues(*triangle->second, *texture);
-  Corner p2 = WorkingValues(*triangle->third, *texture);
-  if (p0.y > p1.y) std::swap(p0, p1);
-  if (p1.y > p2.y) std::swap(p1, p2);
-  if (p0.y > p1.y) std::swap(p0, p1);
-  Side g01 = Gradient(p0, p1), g12 = Gradient(p1, p2), g02 = Gradient(p0, p2);
-
-  Side shortSide = Start(p0), longSide = Start(p0);
-  int64_t y = p0.y;
-  if (y < 0) {
-    // Rows above the screen are not drawn; the sides pass them in one move.
-    int64_t skipped = std::min<int64_t>(p1.y, 0) - y;
-    Advance(&shortSide, g01, static_cast<double>(skipped));
-    Advance(&longSide, g02, static_cast<double>(skipped));
-    y += skipped;
-  }
-  // The rows of the screen above the band are stepped through one by one as
-  // when the whole triangle is drawn: the sides then hold the same values.
-  for (; y < p1.y; ++y) {
-    if (y >= endRow) return;
-    Advance(&shortSide, g01);
-    Advance(&longSide, g02);
-    if (y >= firstRow) span(shortSide, longSide, y);
-  }
-  if (p0.y == p1.y) {
-    shortSide = Start(p1);
-    longSide = Start(p0);
-  }
-  y = p1.y;
-  if (y < 0) {
-    Advance(&shortSide, g12, static_cast<double>(-y));
-    Advance(&longSide, g02, static_cast<double>(-y));
-    y = 0;
-  }
-  for (; y < p2.y; ++y) {
-    if (y >= endRow) return;
-    Advance(&shortSide, g12);
-    Advance(&longSide, g02);
-    if (y >= firstRow) span(shortSide, longSide, y);
-  }
+  TriangleRowWalk(triangle, firstRow).Walk(endRow, span);
 }
 
 // A span's columns and its 16.16 start and steps, or none to draw.
@@ -360,9 +385,41 @@ void DrawTexturedTriangle(const TexturedTriangle* triangle, uint8_t blend) {
   DrawTexturedTriangleRows(triangle, blend, 0, H);
 }
 
+namespace {
+
+bool CanDrawTextured(const Image* texture, uint8_t blend) {
+  return texture != nullptr && HasWordPixels(*texture) && (blend == 0 || ColourTable != nullptr);
+}
+
+// A span of the triangle's picture, blended from its weighed texels where it
+// has depth 1 all along.
+struct WeighedSpan {
+  const Image* texture;
+  SpanTexels texels;
+
+  WeighedSpan(const Image* picture, const uint32_t* weighed)
+      : texture(picture), texels{weighed, picture->width, picture->width - 1, picture->height - 1} {}
+
+  void operator()(const Side& a, const Side& b, int64_t row) const {
+    SpanSetup span;
+    if (!SetUpSpan(a.x, b.x, a.uz, b.uz, a.vz, b.vz, a.iz, b.iz, &span)) return;
+    if (!span.UnitDepth()) return Span(a, b, row, 1, texture);
+    BlendWeighedSpanAvx2(texels, FrameBuffer + row * W, span.first, span.last, span.u, span.v, span.du, span.dv);
+  }
+};
+
+// Rows handed to each triangle in turn when several are drawn together: the
+// four rows of the frame they all touch, 12.8 KB, stay in the core's first
+// cache from one triangle to the next.
+constexpr int32_t kRowsTogether = 4;
+// Triangles walked side by side at once; more are drawn a group at a time.
+constexpr int kMostTogether = 8;
+
+}  // namespace
+
 void DrawTexturedTriangleRows(const TexturedTriangle* triangle, uint8_t blend, int32_t firstRow, int32_t endRow) {
   const Image* texture = triangle->texture;
-  if (texture == nullptr || !HasWordPixels(*texture) || (blend != 0 && ColourTable == nullptr)) return;
+  if (!CanDrawTextured(texture, blend)) return;
   WalkTriangleRows(triangle, firstRow, endRow,
                    [=](const Side& a, const Side& b, int64_t row) { Span(a, b, row, blend, texture); });
 }
@@ -382,13 +439,34 @@ void DrawWeighedTriangleRows(const TexturedTriangle* triangle, const uint32_t* w
                              int32_t endRow) {
   const Image* texture = triangle->texture;
   if (texture == nullptr || !CanDrawWeighed(*texture)) return;
-  const SpanTexels texels{weighed, texture->width, texture->width - 1, texture->height - 1};
-  WalkTriangleRows(triangle, firstRow, endRow, [&](const Side& a, const Side& b, int64_t row) {
-    SpanSetup span;
-    if (!SetUpSpan(a.x, b.x, a.uz, b.uz, a.vz, b.vz, a.iz, b.iz, &span)) return;
-    if (!span.UnitDepth()) return Span(a, b, row, 1, texture);
-    BlendWeighedSpanAvx2(texels, FrameBuffer + row * W, span.first, span.last, span.u, span.v, span.du, span.dv);
-  });
+  WalkTriangleRows(triangle, firstRow, endRow, WeighedSpan(texture, weighed));
+}
+
+void DrawBlendedTrianglesRows(const TexturedTriangle* const* triangles, const uint32_t* const* weighed, int count,
+                              int32_t firstRow, int32_t endRow) {
+  for (int group = 0; group < count; group += kMostTogether) {
+    const int n = std::min(count - group, kMostTogether);
+    TriangleRowWalk walks[kMostTogether];
+    bool drawn[kMostTogether] = {};
+    for (int i = 0; i < n; ++i) {
+      const TexturedTriangle* triangle = triangles[group + i];
+      const Image* texture = triangle->texture;
+      drawn[i] = weighed[group + i] != nullptr ? texture != nullptr && CanDrawWeighed(*texture)
+                                               : CanDrawTextured(texture, 1);
+      if (drawn[i]) walks[i] = TriangleRowWalk(triangle, firstRow);
+    }
+    for (int32_t end = firstRow; end < endRow;) {
+      end = std::min(end + kRowsTogether, endRow);
+      for (int i = 0; i < n; ++i) {
+        if (!drawn[i]) continue;
+        const Image* texture = triangles[group + i]->texture;
+        if (weighed[group + i] != nullptr)
+          walks[i].Walk(end, WeighedSpan(texture, weighed[group + i]));
+        else
+          walks[i].Walk(end, [=](const Side& a, const Side& b, int64_t row) { Span(a, b, row, 1, texture); });
+      }
+    }
+  }
 }
 
 void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza, double izb,

@@ -49,5 +49,13 @@ bool CanDrawWeighed(const Image& texture);
 void WeighTexels(const Image& texture, uint32_t* weighed);
 void DrawWeighedTriangleRows(const TexturedTriangle* triangle, const uint32_t* weighed, int32_t firstRow,
                              int32_t endRow);
+// Triangles blended over rows firstRow .. endRow - 1 a few rows at a time,
+// each few rows by every triangle in turn, so that the later ones find the
+// rows in the cache: every pixel is blended by them in the order given, the
+// same bytes as drawing them one after the other. weighed[i] holds the
+// weighed texels of triangle i's picture (DrawWeighedTriangleRows), or is
+// null to draw it as DrawTexturedTriangleRows with blend 1.
+void DrawBlendedTrianglesRows(const TexturedTriangle* const* triangles, const uint32_t* const* weighed, int count,
+                              int32_t firstRow, int32_t endRow);
 void DrawTexturedSpan(double xa, double xb, double uza, double uzb, double vza, double vzb, double iza, double izb,
                       int32_t rowStart, uint8_t blend, const Image* texture);

@@ -149,8 +149,9 @@ void DrawGate() {
   if (open) {
     const float k = 1.5f * 0.35f * 0.25f * Level2.gateZoom * Level2.pieces[0].scale;
     const float a = Level2.gateAngle;
-    DrawRotatedImage(400, 300, k * std::sin(a / 2.0f), -a, gate);
-    DrawRotatedImage(400, 300, k * std::cos(a / 2.0f + kPi / 4.0f), -a - kPi / 4.0f, gate);
+    const PicturePlace copies[] = {{400, 300, k * std::sin(a / 2.0f), -a},
+                                   {400, 300, k * std::cos(a / 2.0f + kPi / 4.0f), -a - kPi / 4.0f}};
+    DrawRotatedCopies(gate, copies, 2);
   }
   static constexpr float kCornerX[kGatePieces] = {-1.0f, 1.0f, -1.0f, 1.0f};
   static constexpr float kCornerY[kGatePieces] = {-1.0f, -1.0f, 1.0f, 1.0f};
