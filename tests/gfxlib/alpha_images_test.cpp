@@ -106,4 +106,51 @@ TEST_F(AlphaImagesTest, TurnedPicturesGiveTheSameBytesWithTheRoundedTablesArithm
   }
 }
 
+// Copies drawn together, a few rows at a time, give the bytes of the same
+// copies drawn one after the other: where they overlap each pixel is still
+// blended in the order given, magnified or not, past a group of copies
+// drawn together, and in bands on several threads.
+TEST_F(AlphaImagesTest, CopiesDrawnTogetherGiveTheBytesOfDrawingThemOneByOne) {
+  TestPicture picture = TestPicture::Words(29, 17, 0);
+  for (size_t n = 0; n < picture.words.size(); ++n) {
+    uint32_t weight = (n % 6 == 0) ? 0 : (n % 11 == 0) ? 0xFE : static_cast<uint32_t>(n * 89 % 256);
+    picture.words[n] = (weight << 24) | (static_cast<uint32_t>(n * 2654435761u) & 0xFFFFFF);
+  }
+  CheckColourTableRounding();
+  std::vector<uint32_t> start(kScreenPixels), want(kScreenPixels);
+  for (int n = 0; n < kScreenPixels; ++n) start[n] = static_cast<uint32_t>(n) * 2246822519u;
+  struct Case {
+    const char* what;
+    std::vector<PicturePlace> copies;
+  } cases[] = {
+      {"the open gate's two", {{400, 300, 5.8f, -0.4f}, {400, 300, 3.4f, -1.2f}}},
+      {"magnified and not", {{390, 310, 1.0f, 0.3f}, {400, 300, 2.5f, -2.9f}, {410, 290, 1.5f, 0.0f}}},
+      {"past the screen's edges", {{5, 590, 30.0f, 0.7f}, {795, 5, 12.0f, -0.2f}}},
+      {"more than a group",
+       {{400, 300, 9.0f, 0.1f},
+        {380, 320, 8.0f, 0.9f},
+        {420, 280, 7.0f, 1.7f},
+        {400, 300, 6.0f, 2.5f},
+        {400, 300, 5.0f, -2.9f},
+        {400, 300, 1.0f, -2.1f}}},
+  };
+  for (const Case& c : cases) {
+    for (bool wide : {false, true}) {
+      if (UseWideVectors(wide) != wide) continue;  // no AVX2 here
+      StopRenderThreads();
+      std::copy(start.begin(), start.end(), FrameBuffer);
+      for (const PicturePlace& at : c.copies) DrawRotatedImage(at.x, at.y, at.scale, at.angle, &picture.image);
+      std::copy(FrameBuffer, FrameBuffer + kScreenPixels, want.begin());
+      for (int32_t threads : {1, 4}) {
+        ASSERT_EQ(StartRenderThreads(threads), threads);
+        std::copy(start.begin(), start.end(), FrameBuffer);
+        DrawRotatedCopies(&picture.image, c.copies.data(), static_cast<int>(c.copies.size()));
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), FrameBuffer))
+            << c.what << (wide ? ", AVX2" : ", SSE2") << ", " << threads << " threads";
+      }
+      StopRenderThreads();
+    }
+  }
+}
+
 }  // namespace
