@@ -6,33 +6,45 @@
 . "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 
 python3 - "$game" "$work" <<'PY' || exit 1
-import os, signal, socket, subprocess, sys, time
+import os, signal, socket, struct, subprocess, sys, time
 game, work = sys.argv[1], sys.argv[2]
 path = os.path.join(work, "notify")
 sock = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
 sock.bind(path)
+# Each message is timed by the kernel as the game sends it: on a busy machine
+# this check wakes late to read, and its own lateness is not the game's.
+SO_TIMESTAMPNS = getattr(socket, "SO_TIMESTAMPNS", 35)
+sock.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
+def receive():
+    data, ancillary, _, _ = sock.recvmsg(4096, 64)
+    for level, kind, value in ancillary:
+        if level == socket.SOL_SOCKET and kind == SO_TIMESTAMPNS:
+            seconds, nanoseconds = struct.unpack("qq", value[:16])
+            return seconds + nanoseconds / 1e9 - start, data.decode()
+    print("FAIL: a message came without the time it was sent"); proc.kill(); sys.exit(1)
 env = dict(os.environ, NOTIFY_SOCKET=path, WATCHDOG_USEC="200000")
 env.pop("WATCHDOG_PID", None)
 proc = subprocess.Popen([game, "--headless", "--realtime", "--frames", "500"], env=env,
                         stderr=open(os.path.join(work, "err.txt"), "w"))
-got = []  # (seconds since start, message)
-start = time.monotonic()
+got = []  # (seconds since start when sent, message)
+# The kernel's times are the wall clock's.
+start = time.time()
 stopped_at = resumed_at = None
 sock.settimeout(0.05)
 while True:
-    now = time.monotonic() - start
+    now = time.time() - start
     if stopped_at is None and any(m == "READY=1" for _, m in got) and now > 1.5:
-        proc.send_signal(signal.SIGSTOP); stopped_at = time.monotonic() - start
+        proc.send_signal(signal.SIGSTOP); stopped_at = time.time() - start
     if stopped_at is not None and resumed_at is None and now > stopped_at + 1.0:
-        resumed_at = time.monotonic() - start; proc.send_signal(signal.SIGCONT)
+        resumed_at = time.time() - start; proc.send_signal(signal.SIGCONT)
     try:
-        got.append((time.monotonic() - start, sock.recv(4096).decode()))
+        got.append(receive())
     except socket.timeout:
         pass
     if proc.poll() is not None:
         sock.settimeout(0.2)
         try:
-            while True: got.append((time.monotonic() - start, sock.recv(4096).decode()))
+            while True: got.append(receive())
         except socket.timeout:
             break
     if now > 30:
