@@ -8,8 +8,7 @@ game_pid=""
 at_exit 'kill $game_pid 2>/dev/null'
 command -v oscsend >/dev/null || fail "oscsend (liblo-tools) is not installed (scripts/setup-deps --test installs it)"
 
-base=$((20000 + (RANDOM * 7 + $$) % 40000))
-listen=$base jets=$((base + 1)) sound=$((base + 2))
+read -r listen jets sound < <(python3 "$source/tests/scripts/free_ports.py" 3)
 "$game" --headless --realtime --control installation --seed 21 --listen-port "$listen" --listen-address 127.0.0.1 \
   --air-jet-port "$jets" --sound-port "$sound" --frames 500 --record "$work/tracker.demo" \
   --log-state "$work/live.jsonl" >"$work/game.out" 2>&1 &

@@ -8,7 +8,7 @@ holder=""
 at_exit 'kill $holder 2>/dev/null'
 
 # A UDP port held by another program for the whole script.
-taken=$((20000 + (RANDOM * 7 + $$) % 40000))
+read -r taken free jets < <(python3 "$source/tests/scripts/free_ports.py" 3)
 python3 -c "
 import socket, sys, time
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -18,7 +18,6 @@ time.sleep(120)" >"$work/holder.txt" &
 holder=$!
 for _ in $(seq 50); do grep -q bound "$work/holder.txt" && break; sleep 0.1; done
 grep -q bound "$work/holder.txt" || fail "could not hold a port for the test"
-free=$((taken + 1))
 
 # expect_refused "EXPECTED LINE START" SETTINGS...
 expect_refused() {
@@ -69,8 +68,6 @@ expect_refused "--screenshot 5:$work/late.png comes after the run's last pass (4
 [ "$(grep -c '^{"pass":' "$work/stdout.jsonl")" -eq 4 ] || fail "--log-state - did not write four lines to stdout"
 HOME=$work "$game" --headless --frames 3 --screenshot '2:~/home.png' 2>"$work/err.txt" && [ -s "$work/home.png" ] ||
   fail "~ in a screenshot's path was not the home folder"
-
-jets=$((taken + 2))
 
 # The trace: the listener's every-pass chatter only with --trace all, and
 # then an identical line at most once a second, with a count.

@@ -9,9 +9,7 @@ at_exit 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done'
 command -v oscsend >/dev/null && command -v oscdump >/dev/null ||
   fail "oscsend/oscdump (liblo-tools) are not installed (scripts/setup-deps --test installs them)"
 
-# Five ports in a random high block, so that parallel runs do not meet.
-base=$((20000 + (RANDOM * 7 + $$) % 40000))
-listen=$base stranger=$((base + 1)) jets=$((base + 2)) sound=$((base + 3)) jets2=$((base + 4))
+read -r listen stranger jets sound jets2 < <(python3 "$source/tests/scripts/free_ports.py" 5)
 
 oscdump -L "$jets" >"$work/jets.txt" 2>&1 &
 pids+=($!)

@@ -9,8 +9,8 @@
 . "$(dirname "${BASH_SOURCE[0]}")/lib/prologue.sh"
 receiver=""
 at_exit 'kill $receiver 2>/dev/null'
-port=$((20000 + (RANDOM * 7 + $$) % 40000))
-net=(--control installation --listen-port "$port" --air-jet-port $((port + 1)) --sound-port $((port + 2)))
+read -r port jets sound < <(python3 "$source/tests/scripts/free_ports.py" 3)
+net=(--control installation --listen-port "$port" --air-jet-port "$jets" --sound-port "$sound")
 
 # Level 1 in installation mode drops whole frames of the scope's cues when
 # nothing reads them as fast as it sends: the closing sound link says so,
@@ -27,7 +27,7 @@ bye=$(grep -n "UDPListener->listen: bye" "$work/err.txt" | cut -d: -f1)
 python3 -c "
 import socket
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-s.bind(('127.0.0.1', $((port + 1))))
+s.bind(('127.0.0.1', $jets))
 s.settimeout(120)
 with open('$work/jets.txt', 'w') as out:
     print('bound', file=out, flush=True)
