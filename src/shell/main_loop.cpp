@@ -220,7 +220,9 @@ int RunProgram(DisplaySystem* displays) {
   const bool opened = device != nullptr && device->OpenDevice(gWindow) == 0;
   const bool started = opened && device->StartDevice() == 0;
   if (!started) {
-    FinishLoading();
+    // What the loads and the control block started is closed as after a run:
+    // the sound output's device and WAV file, the installation link.
+    Shutdown();
     return opened ? 4 : 3;
   }
   MainLoop();
