@@ -132,6 +132,12 @@ std::vector<std::string> DataFileWarnings() {
   return lines;
 }
 
+void ForgetDataFileWarnings() {
+  std::lock_guard<std::mutex> guard(gWarnedFilesLock);
+  gWarnedFiles.clear();
+  gPackMissing = false;
+}
+
 void RegisterDataPathSettings() {
   static const Setting settings[] = {
       {"data", SettingType::kPath, &gDataSetting, "DIR",

@@ -30,6 +30,9 @@ void WarnBadDataFile(const std::string& path, const std::string& detail);
 int32_t DataFileWarningCount();
 // Those warnings as told, the first for each file, in the order of the paths.
 std::vector<std::string> DataFileWarnings();
+// Forgets the files warned about and a pack found missing: the state a run
+// starts in, which tests give each case.
+void ForgetDataFileWarnings();
 
 // Registers the `--data` setting.
 void RegisterDataPathSettings();

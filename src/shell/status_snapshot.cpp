@@ -95,6 +95,12 @@ void StartStatusPublishing(const char* version) {
   gVersion = version;
   gPublisher = Publisher{};
   gLive = StatusSnapshot{};
+  {
+    // A page asking before the first pass sees nothing of an earlier start.
+    std::lock_guard<std::mutex> shared(gSharedMutex);
+    gShared = StatusSnapshot{};
+    gSharedWarnings.clear();
+  }
   std::lock_guard<std::mutex> lock(gFrameMutex);
   gFrame.assign(static_cast<size_t>(kStatusFrameWidth) * kStatusFrameHeight, 0);
   gFrameSerial = 0;

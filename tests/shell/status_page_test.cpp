@@ -27,6 +27,9 @@ class StatusPageTest : public testing::Test {
     PlayerPosition = PlayerPoint{};
     PlayerCentre = CentrePoint{};
     std::memset(FrameBuffer, 0, kScreenPixels * sizeof(uint32_t));
+    // A run of the main loop before this one found no pack beside the tests, and the
+    // files it or another case warned about would be counted here.
+    ForgetDataFileWarnings();
     StartStatusPublishing("9.9.9");
   }
 
