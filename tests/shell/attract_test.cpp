@@ -25,6 +25,8 @@ class AttractTest : public ::testing::Test {
     Control = ControlBlock{};
     Control.inputEvent = kInputNone;
     for (int32_t& t : Control.keyTimers) t = -1;
+    // The key path takes a key pressed last in an earlier case for its auto-repeat.
+    lastKeyCode = 0xFF;
     PlayerPosition = PlayerPoint{};
     FrameClock = 1000;
     gAutopilotRuns = 0;
