@@ -8,13 +8,19 @@ gpid=""
 at_exit 'kill $gpid $xpid 2>/dev/null'
 fail() { echo "FAIL: $*"; [ -f "$work/out.log" ] && grep -v "data file" "$work/out.log" | tail -20; exit 1; }
 
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The server picks a display nobody else uses: the checks run side by side.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xpid=$!
-for _ in $(seq 50); do
-  xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break
+display=""
+for _ in $(seq 100); do
+  if [ -s "$work/display" ]; then
+    display=:$(head -1 "$work/display")
+    xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break
+  fi
+  kill -0 $xpid 2>/dev/null || break
   sleep 0.1
 done
+[ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 x() { DISPLAY=$display xdotool "$@" 2>/dev/null; }
 
 # Starts the game and waits until its renderer has reported its output; sets wid.
@@ -26,20 +32,27 @@ start_game() {
     kill -0 $gpid 2>/dev/null || fail "the game ended early"
     sleep 0.1
   done
-  sleep 0.3
-  wid=$(x search --name "MEZRIN by Brel/Kavuna" | tail -1)
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(x search --name "MEZRIN by Brel/Kavuna" | tail -1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
   [ -n "$wid" ] || fail "no game window appeared"
   x windowfocus --sync "$wid"
 }
 
 # Waits until the session's state log shows the pattern.
 wait_for_state() {
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do
     grep -q "$1" "$work/window.jsonl" 2>/dev/null && return 0
     sleep 0.05
   done
   fail "$2: no state line matches $1"
 }
+
+# The autopilot's hand-overs so far, a digit each: 1 it plays, 0 a visitor does.
+handovers() { grep -o '"auto":[01]' "$work/window.jsonl" | cut -d: -f2 | uniq | tr -d '\n'; }
 
 # Waits up to $1 seconds (default 10) for the game to end; sets rc.
 wait_for_end() {
@@ -60,7 +73,7 @@ wait_for_state '"fadeLeft":0,' "the intro's fade-in"   # the autopilot playing
 x key space                      # a visitor: the game is theirs, the intro leaves for level 1
 wait_for_state '"scene":1' "a key leaves the intro"
 x mousemove --window "$wid" 700 300
-sleep 0.4
+wait_for_state '"scene":1,"px":2[0-9][0-9]' "the mouse steers to the right"
 x mousemove --window "$wid" 650 150
 sleep 0.3
 x key 2                          # a scene key: level 2
@@ -68,18 +81,20 @@ wait_for_state '"scene":2' "the scene key"
 x mousemove --window "$wid" 100 500
 wait_for_state '"scene":2.*"auto":1' "two seconds without input give the autopilot the game"
 x mousemove --window "$wid" 300 200   # and the mouse takes the game back
-sleep 0.4
+for _ in $(seq 300); do
+  [[ $(handovers) == 10*10 ]] && break
+  sleep 0.05
+done
 x key Escape
 wait_for_end
 [ $rc -eq 0 ] || fail "the windowed session exited $rc"
 started=$(date +%s%N)
 
 # The autopilot starts, a key takes the game, idling gives it back, the mouse takes it again.
-autos=$(grep -o '"auto":[01]' "$work/window.jsonl" | cut -d: -f2 | uniq | tr -d '\n')
+autos=$(handovers)
 [[ "$autos" == 10*10 ]] || fail "autopilot hand-overs were $autos"
 scenes=$(grep -o '"scene":[0-9]' "$work/window.jsonl" | uniq | tr -d '\n')
 [ "$scenes" = '"scene":0"scene":1"scene":2' ] || fail "the session's scenes were $scenes"
-grep -q '"px":2[0-9][0-9]' "$work/window.jsonl" || fail "the mouse never steered to the right"
 grep -q ' mouse ' "$work/session.demo" || fail "the demo has no mouse moves"
 grep -q ' key down 0x32' "$work/session.demo" || fail "the demo lost the scene key"
 
