@@ -24,7 +24,7 @@ constexpr auto kDropBudget = std::chrono::microseconds(1000);
 constexpr auto kDropWindow = std::chrono::milliseconds(10);
 }  // namespace
 
-UDPListener::UDPListener(int32_t port) { Configure(port, 4096); }
+UDPListener::UDPListener(int32_t port) : dropBudget_(kDropBudget) { Configure(port, 4096); }
 
 // At process exit the trace may already be gone: the socket is given back without a word.
 UDPListener::~UDPListener() {
@@ -98,7 +98,7 @@ bool UDPListener::MayDropMore(std::chrono::steady_clock::time_point now) {
     dropWindowStart_ = now;
     dropTimeSpent_ = std::chrono::steady_clock::duration::zero();
   }
-  return dropTimeSpent_ < kDropBudget;
+  return dropTimeSpent_ < dropBudget_;
 }
 
 int32_t UDPListener::ReceiveDatagram(OscMessage* message) {

@@ -39,6 +39,9 @@ class UDPListener {
   // 0, or -1 when the socket could not be switched to non-blocking receives.
   int32_t SetNonBlocking();
   void SetCloseWait(int32_t milliseconds) { closeWait_ = milliseconds; }
+  // How much of every ten milliseconds dropping strangers may take (a
+  // millisecond unless set). Wall time: time spent waiting for a processor counts.
+  void SetDropBudget(std::chrono::microseconds budget) { dropBudget_ = budget; }
   // True once a datagram is waiting, within timeoutMs. The game never waits;
   // tools and tests that just sent something do.
   bool WaitForDatagram(int32_t timeoutMs) const;
@@ -74,4 +77,5 @@ class UDPListener {
   uint64_t strangersDropped_ = 0;
   std::chrono::steady_clock::time_point dropWindowStart_{};
   std::chrono::steady_clock::duration dropTimeSpent_{};
+  std::chrono::steady_clock::duration dropBudget_;
 };

@@ -293,9 +293,11 @@ TEST_F(LinkTest, ABundleActsOnItsLastAddressWithEveryArgument) {
 }
 
 TEST_F(LinkTest, SixteenWaitingDatagramsTakeTwoPasses) {
-  for (int i = 0; i < 16; ++i) ASSERT_TRUE(tracker_.SendTo(port_, Xy(static_cast<float>(100 + i), 128)));
-  ASSERT_TRUE(LinkListener().WaitForDatagram(2000));
-  usleep(50000);  // loopback keeps the order; the last one follows the first at once
+  {
+    OrderedSends sends;
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(tracker_.SendTo(port_, Xy(static_cast<float>(100 + i), 128)));
+    ASSERT_TRUE(sends.AllArrived());
+  }
   // A main-loop pass polls at most fifteen times, stopping at the first 0.
   auto pass = [] {
     int handled = 0;

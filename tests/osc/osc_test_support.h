@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -109,4 +110,36 @@ class LoopbackSocket {
   int fd_ = -1;
   int port_ = 0;
   bool ok_ = false;
+};
+
+// While it lives the thread sends from one processor, whose loopback hands
+// datagrams to their sockets in the order they were sent; AllArrived waits
+// until everything sent so far has arrived, by a last datagram to a socket of
+// its own. A busy machine can hold loopback's delivery up for a long while.
+class OrderedSends {
+ public:
+  OrderedSends() {
+    const int cpu = sched_getcpu();
+    if (cpu < 0 || sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~OrderedSends() {
+    if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+  }
+  OrderedSends(const OrderedSends&) = delete;
+  OrderedSends& operator=(const OrderedSends&) = delete;
+
+  bool AllArrived(int timeoutMs = 5000) const {
+    Bytes last;
+    return pinned_ && marker_.ok() && marker_.SendTo(marker_.port(), Str("/last")) &&
+           marker_.Receive(&last, timeoutMs);
+  }
+
+ private:
+  cpu_set_t before_{};
+  bool pinned_ = false;
+  LoopbackSocket marker_;
 };

@@ -78,10 +78,12 @@ TEST_F(ListenerTest, ADatagramLargerThanTheBufferIsLost) {
   while (big.size() < 1028) big = big + Int(1);
   OscMessage message;
   TraceCapture trace;
-  EXPECT_TRUE(peer_.SendTo(port_, big));
-  EXPECT_TRUE(peer_.SendTo(port_, Str("/next") + Int(2)));
-  ASSERT_TRUE(listener_.WaitForDatagram(2000));
-  usleep(20000);  // the second datagram follows the first at once
+  {
+    OrderedSends sends;
+    EXPECT_TRUE(peer_.SendTo(port_, big));
+    EXPECT_TRUE(peer_.SendTo(port_, Str("/next") + Int(2)));
+    ASSERT_TRUE(sends.AllArrived());
+  }
   EXPECT_EQ(listener_.ReceiveDatagram(&message), 0);
   EXPECT_TRUE(trace.Contains("UDPListener->listen: recvfrom() failed (" + std::to_string(EMSGSIZE) + ")\n"));
   EXPECT_EQ(message.address, "");
@@ -97,10 +99,12 @@ TEST_F(ListenerTest, OnlyAllowedSendersGetThrough) {
   listener_.SetAllowedSenders({"127.0.0.2"});
   OscMessage message;
   TraceCapture trace;
-  EXPECT_TRUE(peer_.SendTo(port_, Str("/stranger") + Int(1)));
-  EXPECT_TRUE(tracker.SendTo(port_, Str("/tracker") + Int(2)));
-  ASSERT_TRUE(listener_.WaitForDatagram(2000));
-  usleep(20000);  // the second datagram follows the first at once
+  {
+    OrderedSends sends;
+    EXPECT_TRUE(peer_.SendTo(port_, Str("/stranger") + Int(1)));
+    EXPECT_TRUE(tracker.SendTo(port_, Str("/tracker") + Int(2)));
+    ASSERT_TRUE(sends.AllArrived());
+  }
   // The stranger's datagram is dropped and the tracker's, waiting behind it, taken.
   EXPECT_EQ(listener_.ReceiveDatagram(&message), 1);
   EXPECT_EQ(message.address, "/tracker");
@@ -120,16 +124,44 @@ TEST_F(ListenerTest, StrangersWaitingInFrontOfTheTrackerAreAllReadAway) {
   LoopbackSocket tracker("127.0.0.2");
   ASSERT_TRUE(tracker.ok());
   listener_.SetAllowedSenders({"127.0.0.2"});
+  // Time the thread spends waiting for a processor counts against the budget;
+  // this case is about the count.
+  listener_.SetDropBudget(std::chrono::seconds(10));
   constexpr int kStrangers = 100;  // more than a receive used to drop
-  for (int i = 0; i < kStrangers; ++i)
-    ASSERT_TRUE(peer_.SendTo(port_, Str("/mezrin/player1/xy") + Float(1) + Float(1)));
-  ASSERT_TRUE(tracker.SendTo(port_, Str("/tracker") + Int(2)));
-  usleep(20000);
+  {
+    OrderedSends sends;
+    for (int i = 0; i < kStrangers; ++i)
+      ASSERT_TRUE(peer_.SendTo(port_, Str("/mezrin/player1/xy") + Float(1) + Float(1)));
+    ASSERT_TRUE(tracker.SendTo(port_, Str("/tracker") + Int(2)));
+    ASSERT_TRUE(sends.AllArrived());
+  }
   OscMessage message;
   EXPECT_EQ(listener_.ReceiveDatagram(&message), 1);
   EXPECT_EQ(message.address, "/tracker");
   EXPECT_EQ(listener_.StrangersDropped(), static_cast<uint64_t>(kStrangers));
   EXPECT_EQ(listener_.ReceiveDatagram(&message), 0) << "the socket is empty";
+}
+
+// With its budget spent a receive leaves the rest of a flood waiting, and the
+// next receive goes on where it stopped.
+TEST_F(ListenerTest, DroppingEndsWhenItsBudgetIsSpent) {
+  LoopbackSocket tracker("127.0.0.2");
+  ASSERT_TRUE(tracker.ok());
+  listener_.SetAllowedSenders({"127.0.0.2"});
+  listener_.SetDropBudget(std::chrono::microseconds(0));
+  {
+    OrderedSends sends;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(peer_.SendTo(port_, Str("/stranger") + Int(i)));
+    ASSERT_TRUE(tracker.SendTo(port_, Str("/tracker") + Int(2)));
+    ASSERT_TRUE(sends.AllArrived());
+  }
+  OscMessage message;
+  for (uint64_t dropped = 1; dropped <= 3; ++dropped) {
+    EXPECT_EQ(listener_.ReceiveDatagram(&message), 0);
+    EXPECT_EQ(listener_.StrangersDropped(), dropped);
+  }
+  EXPECT_EQ(listener_.ReceiveDatagram(&message), 1);
+  EXPECT_EQ(message.address, "/tracker");
 }
 
 TEST(UdpListener, FailedOpenMakesEveryReceiveFail) {
