@@ -158,10 +158,11 @@ void BlendWeighedSpanAvx2(const SpanTexels& weighed, uint32_t* screen, int64_t f
                 stepV = _mm256_set1_epi32(static_cast<int>(dv * 8u));
   const int64_t groups = (last - first + 1) / 8;
   auto blend = [&](int64_t group, __m256i texels) {
-    // Texels without weight (weighed to 0) leave the screen as it is.
     // The triangle's next span comes a row below, at about these columns.
     _mm_prefetch(reinterpret_cast<const char*>(screen + first + 8 * group + kScreenWidth), _MM_HINT_T0);
-    if (_mm256_testz_si256(texels, texels)) return;
+    // Texels without weight (weighed to 0) blend to the screen's own bytes,
+    // so no group is passed over: the test was a branch the processor could
+    // not foresee where the picture's clear parts begin and end.
     __m256i* at = reinterpret_cast<__m256i*>(screen + first + 8 * group);
     _mm256_storeu_si256(at, BlendWeighedEight(_mm256_loadu_si256(at), texels));
   };
