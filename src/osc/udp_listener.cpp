@@ -22,6 +22,7 @@ namespace {
 // this share of the time, so that the flood cannot hold the game up either.
 constexpr auto kDropBudget = std::chrono::microseconds(1000);
 constexpr auto kDropWindow = std::chrono::milliseconds(10);
+constexpr int kReceiveBufferBytes = 1 << 20;
 }  // namespace
 
 UDPListener::UDPListener(int32_t port) : dropBudget_(kDropBudget) { Configure(port, 4096); }
@@ -78,6 +79,11 @@ int32_t UDPListener::listen() {
     TraceLog("UDPListener->listen: binding socket failed (%d)\n", errno);
     return 1;
   }
+  // Room for many passes of a stranger's flood, so that the tracker's
+  // positions among it are not lost before the game reads it away (the
+  // system grants at most its own ceiling, net.core.rmem_max).
+  const int receiveBuffer = kReceiveBufferBytes;
+  ::setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   TraceLog("UDPListener->listen: allocating %d bytes to buffer", bufferSize_);
   buffer_.reset(bufferSize_ >= 0 ? new (std::nothrow) uint8_t[static_cast<size_t>(bufferSize_) + 1] : nullptr);
   if (!buffer_) {
