@@ -110,6 +110,16 @@ inline __m256i BlockTexels(const uint32_t* texels, int64_t stride, int64_t bx, i
   }
 }
 
+// Up to eight words through a copy, each kept to its own place: the last few
+// pixels of a span (the row may end the frame) or texels of a picture.
+template <typename Change>
+inline void ChangeShort(const uint32_t* from, uint32_t* to, int64_t count, Change change) {
+  alignas(32) uint32_t part[8] = {};
+  for (int64_t i = 0; i < count; ++i) part[i] = from[i];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(part), change(_mm256_load_si256(reinterpret_cast<const __m256i*>(part))));
+  for (int64_t i = 0; i < count; ++i) to[i] = part[i];
+}
+
 }  // namespace
 
 void BlendSpanRoundedAvx2(const SpanTexels& texture, uint32_t* screen, int64_t first, int64_t last, uint32_t u,
@@ -130,14 +140,9 @@ void BlendSpanRoundedAvx2(const SpanTexels& texture, uint32_t* screen, int64_t f
   }
   const int64_t left = last - column + 1;
   if (left <= 0) return;
-  // The last few pixels through a copy: the row may end the frame. The
-  // texels past them are fetched (clamped, inside the texture) and dropped.
-  alignas(32) uint32_t part[8] = {};
-  for (int64_t i = 0; i < left; ++i) part[i] = screen[column + i];
-  const __m256i blended =
-      BlendEight(_mm256_load_si256(reinterpret_cast<const __m256i*>(part)), FetchEight(texture, us, vs));
-  _mm256_store_si256(reinterpret_cast<__m256i*>(part), blended);
-  for (int64_t i = 0; i < left; ++i) screen[column + i] = part[i];
+  // The texels past the last pixels are fetched (clamped, inside the texture) and dropped.
+  ChangeShort(screen + column, screen + column, left,
+              [&](__m256i pixels) { return BlendEight(pixels, FetchEight(texture, us, vs)); });
 }
 
 void WeighTexelsAvx2(const uint32_t* texels, size_t count, uint32_t* weighed) {
@@ -145,10 +150,7 @@ void WeighTexelsAvx2(const uint32_t* texels, size_t count, uint32_t* weighed) {
   for (; n + 8 <= count; n += 8)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(weighed + n),
                         WeighEight(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + n))));
-  alignas(32) uint32_t part[8] = {};
-  for (size_t i = 0; n + i < count; ++i) part[i] = texels[n + i];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(part), WeighEight(_mm256_load_si256(reinterpret_cast<__m256i*>(part))));
-  for (size_t i = 0; n + i < count; ++i) weighed[n + i] = part[i];
+  ChangeShort(texels + n, weighed + n, static_cast<int64_t>(count - n), WeighEight);
 }
 
 void BlendWeighedSpanAvx2(const SpanTexels& weighed, uint32_t* screen, int64_t first, int64_t last, uint32_t u,
@@ -214,12 +216,8 @@ void BlendWeighedSpanAvx2(const SpanTexels& weighed, uint32_t* screen, int64_t f
   const int64_t column = first + 8 * groups;
   const int64_t left = last - column + 1;
   if (left <= 0) return;
-  alignas(32) uint32_t part[8] = {};
-  for (int64_t i = 0; i < left; ++i) part[i] = screen[column + i];
-  const __m256i blended =
-      BlendWeighedEight(_mm256_load_si256(reinterpret_cast<const __m256i*>(part)), FetchEight(weighed, us, vs));
-  _mm256_store_si256(reinterpret_cast<__m256i*>(part), blended);
-  for (int64_t i = 0; i < left; ++i) screen[column + i] = part[i];
+  ChangeShort(screen + column, screen + column, left,
+              [&](__m256i pixels) { return BlendWeighedEight(pixels, FetchEight(weighed, us, vs)); });
 }
 
 #else
